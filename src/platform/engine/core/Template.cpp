@@ -1,0 +1,15 @@
+#include "Template.h"
+
+namespace engine {
+
+void TemplateRegistry::Register(std::string name, TemplateBuilder build) {
+    Template t{name, std::move(build)};
+    templates.insert_or_assign(std::move(name), std::move(t));
+}
+
+Template TemplateRegistry::Find(std::string_view name) const {
+    const auto it = templates.find(name);
+    return it == templates.end() ? Template{} : it->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// Named object factories that Instantiate builds from.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class GameObject;
+
+/// Builds the template's components and children onto a fresh root object.
+using TemplateBuilder = std::function<void(GameObject& root)>;
+
+struct Template {
+    std::string name;
+    TemplateBuilder build;
+
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+class TemplateRegistry {
+public:
+    /// Registers or replaces a template under its name.
+    void Register(std::string name, TemplateBuilder build);
+    /// The template of a name; an empty template when unknown.
+    Template Find(std::string_view name) const;
+    bool Contains(std::string_view name) const { return templates.find(name) != templates.end(); }
+
+private:
+    std::map<std::string, Template, std::less<>> templates;
+};
+
+}  // namespace engine
