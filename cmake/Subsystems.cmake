@@ -1,7 +1,13 @@
 # Adds each listed folder that has a CMakeLists.txt, in the given order
 # (lower layers first, so later folders can link the targets of earlier ones).
+# BLOCKTOWER_ONLY (a list of folders, e.g. "platform/engine") limits the build to those.
+set(BLOCKTOWER_ONLY "" CACHE STRING "Build only these subsystem folders (empty: all)")
+
 function(blocktower_add_subdirectories)
   foreach(dir IN LISTS ARGN)
+    if(BLOCKTOWER_ONLY AND NOT dir IN_LIST BLOCKTOWER_ONLY)
+      continue()
+    endif()
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
     endif()

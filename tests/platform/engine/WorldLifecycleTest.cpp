@@ -188,3 +188,29 @@ TEST(WorldLifecycle, TemplatesAwakeAfterTheBuilderSetsThemUp) {
     EXPECT_EQ(world.Instantiate("NoSuchPiece"), nullptr);
     EXPECT_TRUE(log.Contains("NoSuchPiece"));
 }
+
+TEST(WorldLifecycle, SceneLoadKeepsOnlyWhatAsked) {
+    World world;
+    int builds = 0;
+    world.Scenes().Register("Main", [&](World& w) {
+        ++builds;
+        w.CreateGameObject("Table");
+    });
+    ASSERT_TRUE(world.LoadSceneNow("Main"));
+    GameObject* keeper = world.CreateGameObject("Keeper");
+    world.DontDestroyOnLoad(keeper);
+    const Ref<GameObject> table(world.Find("Table"));
+    std::vector<std::string> heard;
+    world.AddSceneLoadedListener([&](const std::string& name) { heard.push_back(name); });
+
+    ASSERT_TRUE(world.LoadScene("Main"));
+    EXPECT_TRUE(table) << "loads at the end of the frame";
+    world.Step(0.016f);
+    EXPECT_FALSE(table);
+    EXPECT_NE(world.Find("Table"), nullptr);
+    EXPECT_EQ(world.Find("Keeper"), keeper);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(heard, std::vector<std::string>{"Main"});
+    EXPECT_EQ(world.ActiveSceneName(), "Main");
+    EXPECT_FALSE(world.LoadScene("Nowhere"));
+}

@@ -110,6 +110,7 @@ private:
     int layer = 0;
     bool activeSelf = true;
     bool destroyPending = false;
+    bool keepOnLoad = false;
     Transform* transform = nullptr;
     std::vector<std::unique_ptr<Component>> components;
 };

@@ -12,4 +12,13 @@ Template TemplateRegistry::Find(std::string_view name) const {
     return it == templates.end() ? Template{} : it->second;
 }
 
+void SceneRegistry::Register(std::string name, SceneBuilder build) {
+    scenes.insert_or_assign(std::move(name), std::move(build));
+}
+
+SceneBuilder SceneRegistry::Find(std::string_view name) const {
+    const auto it = scenes.find(name);
+    return it == scenes.end() ? SceneBuilder{} : it->second;
+}
+
 }  // namespace engine

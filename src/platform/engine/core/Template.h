@@ -20,6 +20,22 @@ struct Template {
     explicit operator bool() const { return static_cast<bool>(build); }
 };
 
+class World;
+
+/// Builds a whole scene's objects into a world.
+using SceneBuilder = std::function<void(World& world)>;
+
+class SceneRegistry {
+public:
+    void Register(std::string name, SceneBuilder build);
+    /// Empty when unknown.
+    SceneBuilder Find(std::string_view name) const;
+    bool Contains(std::string_view name) const { return scenes.find(name) != scenes.end(); }
+
+private:
+    std::map<std::string, SceneBuilder, std::less<>> scenes;
+};
+
 class TemplateRegistry {
 public:
     /// Registers or replaces a template under its name.

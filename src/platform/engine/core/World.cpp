@@ -1,6 +1,7 @@
 #include "World.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "../log/Log.h"
 
@@ -125,6 +126,10 @@ void World::Step(float realSeconds) {
     for (const auto& s : systems) s->Render(*this);
     RunPendingDestroys();
     Compact();
+    if (!sceneToLoad.empty()) {
+        const std::string name = std::exchange(sceneToLoad, {});
+        PerformSceneLoad(name);
+    }
 }
 
 void World::StepFor(float totalSeconds, float frameSeconds) {
@@ -357,6 +362,55 @@ void World::Compact() {
     std::erase(components, nullptr);
     for (size_t i = 0; i < components.size(); ++i) components[i]->registryIndex = i;
     std::erase_if(objects, [](const auto& o) { return o->destroyPending; });
+}
+
+bool World::LoadScene(std::string_view name) {
+    if (!scenes.Contains(name)) {
+        LogError("LoadScene(): no scene named {0}", name);
+        return false;
+    }
+    sceneToLoad = std::string(name);
+    return true;
+}
+
+bool World::LoadSceneNow(std::string_view name) {
+    if (!scenes.Contains(name)) {
+        LogError("LoadScene(): no scene named {0}", name);
+        return false;
+    }
+    PerformSceneLoad(std::string(name));
+    return true;
+}
+
+void World::PerformSceneLoad(const std::string& name) {
+    for (GameObject* root : RootObjects()) {
+        if (!root->keepOnLoad) DestroyObjectNow(root);
+    }
+    Compact();
+    routines.erase(std::remove_if(routines.begin(), routines.end(),
+                                  [](const Routine& r) { return r.hasOwner && r.owner.expired(); }),
+                   routines.end());
+    {
+        ConstructionScope scope(*this);
+        activeScene = name;
+        scenes.Find(name)(*this);
+    }
+    const auto listeners = sceneListeners;
+    for (const auto& [id, listener] : listeners) listener(name);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (object) object->GetTransform()->Root()->GetGameObject()->keepOnLoad = true;
+}
+
+int World::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
+    const int id = nextListenerId++;
+    sceneListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void World::RemoveSceneLoadedListener(int id) {
+    std::erase_if(sceneListeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 GameObject* World::Find(std::string_view nameOrPath) const {

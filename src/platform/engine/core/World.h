@@ -44,6 +44,20 @@ public:
     GameObject* Instantiate(std::string_view templateName) {
         return Instantiate(templateName, Vector3::zero(), Quaternion::identity());
     }
+    SceneRegistry& Scenes() { return scenes; }
+    /// Replaces the scene at the end of this frame: every root object not kept by
+    /// DontDestroyOnLoad is destroyed, the named scene is built, then the listeners hear of it.
+    /// False (and an error in the log) when no scene has that name.
+    bool LoadScene(std::string_view name);
+    /// Loads at once; for start-up, outside a frame.
+    bool LoadSceneNow(std::string_view name);
+    const std::string& ActiveSceneName() const { return activeScene; }
+    /// Keeps the object's root across scene loads.
+    void DontDestroyOnLoad(GameObject* object);
+    /// Called after every scene load with the scene's name; returns an id for removal.
+    int AddSceneLoadedListener(std::function<void(const std::string&)> listener);
+    void RemoveSceneLoadedListener(int id);
+
     TemplateRegistry& Templates() { return templates; }
     const TemplateRegistry& Templates() const { return templates; }
 
@@ -152,6 +166,7 @@ private:
     void DestroyObjectNow(GameObject* object);
     void DestroyComponentNow(Component* component);
     void Compact();
+    void PerformSceneLoad(const std::string& name);
 
     Time time;
     double fixedAccumulator = 0.0;
@@ -163,6 +178,11 @@ private:
     std::vector<Routine> routines;
     std::vector<PendingDestroy> pendingDestroys;
     TemplateRegistry templates;
+    SceneRegistry scenes;
+    std::string activeScene;
+    std::string sceneToLoad;
+    std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneListeners;
+    int nextListenerId = 1;
     std::vector<std::unique_ptr<WorldSystem>> systems;
     bool tearingDown = false;
 };
