@@ -1,0 +1,75 @@
+// blocktower-backend: the game's REST backend over HTTPS.
+
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <pthread.h>
+#include <thread>
+
+#include "backend/BackendServer.h"
+#include "platform/engine/log/Log.h"
+
+namespace {
+
+/// Splits "HOST:PORT"; false when it is not that shape.
+bool ParseListen(const std::string& text, std::string& host, int& port) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    try {
+        std::size_t used = 0;
+        port = std::stoi(text.substr(colon + 1), &used);
+        if (used != text.size() - colon - 1 || port < 0 || port > 65535) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    host = text.substr(0, colon);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    backend::BackendOptions options;
+    std::string listen = "127.0.0.1:8000";
+    bool quiet = false;
+
+    CLI::App app{"Block tower REST backend"};
+    app.add_option("--listen", listen, "HOST:PORT to serve on (port 0: any free port)");
+    app.add_option("--db", options.dbFile, "SQLite database file");
+    app.add_option("--media-dir", options.mediaDir, "folder of uploaded files");
+    app.add_option("--cert", options.certFile, "PEM server certificate")->required();
+    app.add_option("--key", options.keyFile, "PEM server private key")->required();
+    app.add_option("--seed", options.seedDir, "levels loaded into an empty database");
+    app.add_option("--page-size", options.pageSize, "records per list page")->check(CLI::PositiveNumber);
+    app.add_flag("--quiet", quiet, "no log line per request");
+    CLI11_PARSE(app, argc, argv);
+    options.logRequests = !quiet;
+
+    if (!ParseListen(listen, options.host, options.port)) {
+        engine::LogError("blocktower-backend: --listen wants HOST:PORT, got {0}", listen);
+        return 2;
+    }
+
+    // Every thread made from here on leaves SIGINT and SIGTERM to the waiting main thread.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    auto server = backend::BackendServer::Create(options);
+    if (!server) {
+        engine::LogError("blocktower-backend: {0}", server.error());
+        return 1;
+    }
+    engine::Log("blocktower-backend: listening on {0}:{1}", options.host, (*server)->Port());
+    (*server)->Start();
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    engine::Log("blocktower-backend: signal {0}, shutting down", received);
+    (*server)->Stop();
+    engine::Log("blocktower-backend: stopped");
+    return 0;
+}

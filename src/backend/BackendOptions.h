@@ -1,0 +1,23 @@
+#pragma once
+// Settings of one backend server run.
+
+#include <cstddef>
+#include <string>
+
+namespace backend {
+
+struct BackendOptions {
+    std::string host = "127.0.0.1";
+    int port = 8000;             ///< 0: any free port
+    std::string dbFile = "blocktower.db";
+    std::string mediaDir = "media";
+    std::string certFile;        ///< PEM server certificate (chain)
+    std::string keyFile;         ///< PEM private key
+    std::string seedDir;         ///< levels loaded into an empty database; empty: none
+    int pageSize = 20;           ///< records per list page
+    std::size_t maxJsonBytes = 1 << 20;
+    std::size_t maxUploadBytes = 16 << 20;
+    bool logRequests = true;     ///< one log line per request
+};
+
+}  // namespace backend

@@ -1,0 +1,81 @@
+#include "RecordKind.h"
+
+namespace backend {
+
+namespace {
+constexpr ColumnType Int = ColumnType::Int;
+constexpr ColumnType Bool = ColumnType::Bool;
+constexpr ColumnType Text = ColumnType::Text;
+}  // namespace
+
+const Column* RecordKind::Find(std::string_view name) const {
+    for (const Column& c : columns) {
+        if (name == c.name) return &c;
+    }
+    return nullptr;
+}
+
+const RecordKind& RecordKinds::Access() {
+    static const RecordKind kind{"access", "account_id", true,
+                                 {{"account_id", Int}, {"count", Int}, {"avg_duration", Text},
+                                  {"total_time", Text}, {"last_updated", Text}},
+                                 "account_id"};
+    return kind;
+}
+
+const RecordKind& RecordKinds::Account() {
+    static const RecordKind kind{"accounts", "account_id", false,
+                                 {{"account_id", Int}, {"name", Text}, {"age", Int}, {"gender", Int},
+                                  {"grade", Int}, {"info", Text}, {"media_id", Int}, {"performance_id", Int},
+                                  {"inventory_id", Int}, {"created_time", Text}},
+                                 "account_id"};
+    return kind;
+}
+
+const RecordKind& RecordKinds::Device() {
+    static const RecordKind kind{"devices", "dev_id", false,
+                                 {{"dev_id", Int}, {"UUID", Text}, {"manufactor", Text}, {"accounts_info", Text},
+                                  {"extra", Text}, {"created_time", Text}},
+                                 "dev_id"};
+    return kind;
+}
+
+const RecordKind& RecordKinds::GameRound() {
+    static const RecordKind kind{"gamerounds", "round_id", false,
+                                 {{"round_id", Int}, {"account_id", Int}, {"media_id", Int}, {"shared", Bool},
+                                  {"usage", Text}, {"info", Text}, {"created_time", Text}},
+                                 "round_id"};
+    return kind;
+}
+
+const RecordKind& RecordKinds::Media() {
+    static const RecordKind kind{"media", "media_id", false,
+                                 {{"media_id", Int}, {"type_id", Int}, {"path", Text}, {"data", Text},
+                                  {"created_time", Text}, {"file_name", Text, true}, {"content_type", Text, true},
+                                  {"size", Int, true}},
+                                 "media_id"};
+    return kind;
+}
+
+const RecordKind& RecordKinds::Promotion() {
+    static const RecordKind kind{"promotions", "prom_id", false,
+                                 {{"prom_id", Int}, {"title", Text}, {"type_id", Int}, {"valid", Bool},
+                                  {"start_time", Text}, {"end_time", Text}, {"info", Text}, {"message", Text}},
+                                 "prom_id"};
+    return kind;
+}
+
+const RecordKind& RecordKinds::Statistic() {
+    static const RecordKind kind{"statistics", "stat_id", false,
+                                 {{"stat_id", Int}, {"account_id", Int}, {"type_id", Int}, {"total_count", Int},
+                                  {"total_success", Int}, {"total_time", Text}, {"info", Text},
+                                  {"created_time", Text}},
+                                 "total_count DESC, stat_id ASC"};
+    return kind;
+}
+
+std::vector<const RecordKind*> RecordKinds::All() {
+    return {&Access(), &Account(), &Device(), &GameRound(), &Media(), &Promotion(), &Statistic()};
+}
+
+}  // namespace backend

@@ -1,0 +1,40 @@
+#pragma once
+// How one kind of record is stored: its table, key and columns. Column names are the record's
+// JSON keys, in the record's order; internal columns are kept by the server and never sent.
+
+#include <string_view>
+#include <vector>
+
+namespace backend {
+
+enum class ColumnType { Int, Bool, Text };
+
+struct Column {
+    const char* name = "";
+    ColumnType type = ColumnType::Text;
+    bool internal = false;
+};
+
+struct RecordKind {
+    const char* table = "";
+    const char* key = "";             ///< integer primary key column
+    bool clientKey = false;           ///< the key comes with the record instead of being assigned
+    std::vector<Column> columns;      ///< the key first
+    const char* orderBy = "";         ///< SQL ORDER BY of list answers (written here, never from input)
+
+    const Column* Find(std::string_view name) const;
+};
+
+/// The record kinds the backend keeps.
+struct RecordKinds {
+    static const RecordKind& Access();
+    static const RecordKind& Account();
+    static const RecordKind& Device();
+    static const RecordKind& GameRound();
+    static const RecordKind& Media();
+    static const RecordKind& Promotion();
+    static const RecordKind& Statistic();
+    static std::vector<const RecordKind*> All();
+};
+
+}  // namespace backend

@@ -1,0 +1,293 @@
+#include "SqliteRecordStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include "SqliteConnection.h"
+
+namespace backend {
+
+namespace {
+
+constexpr int busyTimeoutMs = 5000;
+constexpr int schemaVersion = 1;
+
+using engine::Json;
+template <class T>
+using Result = engine::Result<T>;
+
+std::string Quote(const char* name) { return std::string("\"") + name + "\""; }
+
+const char* SqlType(ColumnType type) { return type == ColumnType::Text ? "TEXT" : "INTEGER"; }
+const char* SqlDefault(ColumnType type) { return type == ColumnType::Text ? "''" : "0"; }
+
+std::string SelectColumns(const RecordKind& kind) {
+    std::string out;
+    for (const Column& c : kind.columns) {
+        if (!out.empty()) out += ", ";
+        out += Quote(c.name);
+    }
+    return out;
+}
+
+Json ReadRow(sqlite3_stmt* statement, const RecordKind& kind) {
+    Json row = Json::object();
+    int index = 0;
+    for (const Column& c : kind.columns) {
+        switch (c.type) {
+            case ColumnType::Int: row[c.name] = sqlite3_column_int64(statement, index); break;
+            case ColumnType::Bool: row[c.name] = sqlite3_column_int(statement, index) != 0; break;
+            case ColumnType::Text: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+                row[c.name] = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, index)))
+                                   : std::string();
+                break;
+            }
+        }
+        ++index;
+    }
+    return row;
+}
+
+Json ValueOf(const Json& row, const Column& c) {
+    const auto it = row.find(c.name);
+    if (it != row.end() && !it->is_null()) return *it;
+    if (c.type == ColumnType::Text) return "";
+    if (c.type == ColumnType::Bool) return false;
+    return 0;
+}
+
+}  // namespace
+
+// Keeps a reader checked out for one call.
+class SqliteRecordStore::ReaderLease {
+public:
+    ReaderLease(SqliteRecordStore& store, std::unique_ptr<SqliteConnection> connection)
+        : store(store), connection(std::move(connection)) {}
+    ~ReaderLease() { store.ReturnReader(std::move(connection)); }
+    ReaderLease(const ReaderLease&) = delete;
+    ReaderLease& operator=(const ReaderLease&) = delete;
+    SqliteConnection& operator*() { return *connection; }
+
+private:
+    SqliteRecordStore& store;
+    std::unique_ptr<SqliteConnection> connection;
+};
+
+SqliteRecordStore::SqliteRecordStore(std::string file, std::unique_ptr<SqliteConnection> writer)
+    : file(std::move(file)), writer(std::move(writer)) {}
+
+SqliteRecordStore::~SqliteRecordStore() = default;
+
+Result<std::unique_ptr<SqliteRecordStore>> SqliteRecordStore::Open(const std::string& file) {
+    using R = Result<std::unique_ptr<SqliteRecordStore>>;
+    auto writer = SqliteConnection::Open(file, busyTimeoutMs);
+    if (!writer) return R::Failure("SqliteRecordStore::Open(): " + writer.error());
+    std::unique_ptr<SqliteRecordStore> store(new SqliteRecordStore(file, std::move(*writer)));
+    if (auto s = store->Migrate(); !s) return R::Failure("SqliteRecordStore::Open(): migration failed: " + s.error());
+    return R(std::move(store));
+}
+
+engine::Status SqliteRecordStore::Migrate() {
+    std::lock_guard lock(writeMutex);
+    SqliteConnection& db = *writer;
+    if (auto s = db.Exec("BEGIN IMMEDIATE"); !s) return s;
+    auto fail = [&](const engine::Status& s) {
+        (void)db.Exec("ROLLBACK");
+        return s;
+    };
+    for (const RecordKind* kind : RecordKinds::All()) {
+        std::string sql = "CREATE TABLE IF NOT EXISTS " + Quote(kind->table) + " (" + Quote(kind->key) +
+                          (kind->clientKey ? " INTEGER PRIMARY KEY" : " INTEGER PRIMARY KEY AUTOINCREMENT");
+        for (const Column& c : kind->columns) {
+            if (std::string_view(c.name) == kind->key) continue;
+            sql += std::string(", ") + Quote(c.name) + " " + SqlType(c.type) + " NOT NULL DEFAULT " + SqlDefault(c.type);
+        }
+        sql += ")";
+        if (auto s = db.Exec(sql); !s) return fail(s);
+
+        // Columns added since the table was made.
+        std::string error;
+        sqlite3_stmt* info = db.Prepare("SELECT name FROM pragma_table_info(?)", error);
+        if (!info) return fail(engine::Status::Failure(error));
+        sqlite3_bind_text(info, 1, kind->table, -1, SQLITE_STATIC);
+        std::vector<std::string> existing;
+        while (sqlite3_step(info) == SQLITE_ROW) {
+            existing.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+        }
+        sqlite3_reset(info);
+        for (const Column& c : kind->columns) {
+            if (std::find(existing.begin(), existing.end(), c.name) != existing.end()) continue;
+            const std::string alter = "ALTER TABLE " + Quote(kind->table) + " ADD COLUMN " + Quote(c.name) + " " +
+                                      SqlType(c.type) + " NOT NULL DEFAULT " + SqlDefault(c.type);
+            if (auto s = db.Exec(alter); !s) return fail(s);
+        }
+    }
+    for (const char* index : {
+             "CREATE INDEX IF NOT EXISTS devices_uuid ON devices (\"UUID\")",
+             "CREATE INDEX IF NOT EXISTS gamerounds_account ON gamerounds (account_id)",
+             "CREATE INDEX IF NOT EXISTS statistics_account ON statistics (account_id)",
+             "CREATE INDEX IF NOT EXISTS statistics_board ON statistics (total_count DESC, stat_id)",
+             "CREATE INDEX IF NOT EXISTS promotions_type ON promotions (type_id, valid)",
+         }) {
+        if (auto s = db.Exec(index); !s) return fail(s);
+    }
+    if (auto s = db.Exec("PRAGMA user_version = " + std::to_string(schemaVersion)); !s) return fail(s);
+    return db.Exec("COMMIT");
+}
+
+Result<std::unique_ptr<SqliteConnection>> SqliteRecordStore::TakeReader() {
+    {
+        std::lock_guard lock(readersMutex);
+        if (!readers.empty()) {
+            auto c = std::move(readers.back());
+            readers.pop_back();
+            return c;
+        }
+    }
+    return SqliteConnection::Open(file, busyTimeoutMs);
+}
+
+void SqliteRecordStore::ReturnReader(std::unique_ptr<SqliteConnection> reader) {
+    std::lock_guard lock(readersMutex);
+    readers.push_back(std::move(reader));
+}
+
+Result<std::optional<Json>> SqliteRecordStore::Create(const RecordKind& kind, const Json& row) {
+    using R = Result<std::optional<Json>>;
+    std::string names;
+    std::string marks;
+    std::vector<const Column*> bound;
+    for (const Column& c : kind.columns) {
+        if (!kind.clientKey && std::string_view(c.name) == kind.key) continue;
+        if (!names.empty()) {
+            names += ", ";
+            marks += ", ";
+        }
+        names += Quote(c.name);
+        marks += "?";
+        bound.push_back(&c);
+    }
+    const std::string sql = "INSERT INTO " + Quote(kind.table) + " (" + names + ") VALUES (" + marks + ")";
+
+    std::lock_guard lock(writeMutex);
+    std::string error;
+    sqlite3_stmt* statement = writer->Prepare(sql, error);
+    if (!statement) return R::Failure("Create(): " + error);
+    for (size_t i = 0; i < bound.size(); ++i) {
+        SqliteConnection::Bind(statement, static_cast<int>(i + 1), ValueOf(row, *bound[i]));
+    }
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_CONSTRAINT && kind.clientKey) {
+        sqlite3_reset(statement);
+        return R(std::nullopt);
+    }
+    if (rc != SQLITE_DONE) {
+        error = writer->LastError();
+        sqlite3_reset(statement);
+        return R::Failure("Create(): " + error);
+    }
+    sqlite3_reset(statement);
+    Json stored = Json::object();
+    for (const Column& c : kind.columns) stored[c.name] = ValueOf(row, c);
+    if (!kind.clientKey) stored[kind.key] = writer->LastInsertId();
+    return R(std::optional<Json>(std::move(stored)));
+}
+
+Result<std::optional<Json>> SqliteRecordStore::Find(const RecordKind& kind, long long key) {
+    using R = Result<std::optional<Json>>;
+    auto taken = TakeReader();
+    if (!taken) return R::Failure("Find(): " + taken.error());
+    ReaderLease lease(*this, std::move(*taken));
+    const std::string sql =
+        "SELECT " + SelectColumns(kind) + " FROM " + Quote(kind.table) + " WHERE " + Quote(kind.key) + " = ?";
+    std::string error;
+    sqlite3_stmt* statement = (*lease).Prepare(sql, error);
+    if (!statement) return R::Failure("Find(): " + error);
+    sqlite3_bind_int64(statement, 1, key);
+    const int rc = sqlite3_step(statement);
+    std::optional<Json> row;
+    if (rc == SQLITE_ROW) {
+        row = ReadRow(statement, kind);
+    } else if (rc != SQLITE_DONE) {
+        error = (*lease).LastError();
+        sqlite3_reset(statement);
+        return R::Failure("Find(): " + error);
+    }
+    sqlite3_reset(statement);
+    return R(std::move(row));
+}
+
+Result<std::optional<Json>> SqliteRecordStore::Update(const RecordKind& kind, long long key, const Json& row) {
+    using R = Result<std::optional<Json>>;
+    std::string sets;
+    std::vector<const Column*> bound;
+    for (const Column& c : kind.columns) {
+        if (std::string_view(c.name) == kind.key) continue;
+        if (!sets.empty()) sets += ", ";
+        sets += Quote(c.name) + " = ?";
+        bound.push_back(&c);
+    }
+    const std::string sql = "UPDATE " + Quote(kind.table) + " SET " + sets + " WHERE " + Quote(kind.key) + " = ?";
+
+    std::lock_guard lock(writeMutex);
+    std::string error;
+    sqlite3_stmt* statement = writer->Prepare(sql, error);
+    if (!statement) return R::Failure("Update(): " + error);
+    int index = 1;
+    for (const Column* c : bound) SqliteConnection::Bind(statement, index++, ValueOf(row, *c));
+    sqlite3_bind_int64(statement, index, key);
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (rc != SQLITE_DONE) return R::Failure("Update(): " + writer->LastError());
+    if (writer->Changes() == 0) return R(std::nullopt);
+    Json stored = Json::object();
+    for (const Column& c : kind.columns) stored[c.name] = ValueOf(row, c);
+    stored[kind.key] = key;
+    return R(std::optional<Json>(std::move(stored)));
+}
+
+Result<ListResult> SqliteRecordStore::List(const RecordKind& kind, const ListQuery& query) {
+    using R = Result<ListResult>;
+    std::string where;
+    for (const auto& [name, value] : query.equals) {
+        const Column* c = kind.Find(name);
+        if (!c) return R::Failure("List(): no column " + name + " in " + kind.table);
+        where += where.empty() ? " WHERE " : " AND ";
+        where += Quote(c->name) + " = ?";
+    }
+    auto taken = TakeReader();
+    if (!taken) return R::Failure("List(): " + taken.error());
+    ReaderLease lease(*this, std::move(*taken));
+    SqliteConnection& db = *lease;
+
+    auto bindFilters = [&](sqlite3_stmt* statement) {
+        int index = 1;
+        for (const auto& [name, value] : query.equals) SqliteConnection::Bind(statement, index++, value);
+        return index;
+    };
+
+    ListResult result;
+    std::string error;
+    sqlite3_stmt* count = db.Prepare("SELECT COUNT(*) FROM " + Quote(kind.table) + where, error);
+    if (!count) return R::Failure("List(): " + error);
+    bindFilters(count);
+    if (sqlite3_step(count) == SQLITE_ROW) result.total = sqlite3_column_int(count, 0);
+    sqlite3_reset(count);
+
+    const std::string sql = "SELECT " + SelectColumns(kind) + " FROM " + Quote(kind.table) + where + " ORDER BY " +
+                            kind.orderBy + " LIMIT ? OFFSET ?";
+    sqlite3_stmt* statement = db.Prepare(sql, error);
+    if (!statement) return R::Failure("List(): " + error);
+    const int next = bindFilters(statement);
+    sqlite3_bind_int64(statement, next, query.pageSize);
+    sqlite3_bind_int64(statement, next + 1, static_cast<long long>(query.page - 1) * query.pageSize);
+    int rc = 0;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) result.rows.push_back(ReadRow(statement, kind));
+    sqlite3_reset(statement);
+    if (rc != SQLITE_DONE) return R::Failure("List(): " + db.LastError());
+    return R(std::move(result));
+}
+
+}  // namespace backend
