@@ -1,0 +1,166 @@
+#include "AudioSystem.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <unordered_map>
+
+#include "../core/GameObject.h"
+#include "../core/World.h"
+#include "../log/Log.h"
+#include "AudioListener.h"
+#include "AudioSource.h"
+
+namespace engine {
+
+struct AudioSystem::Device {
+    struct Buffer {
+        std::weak_ptr<const AudioClip> clip;
+        ALuint name = 0;
+    };
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    std::unordered_map<const AudioClip*, Buffer> buffers;
+    std::unordered_map<ALuint, std::shared_ptr<const AudioClip>> voices;  // source -> clip it plays
+
+    ~Device() {
+        alcMakeContextCurrent(context);
+        for (auto& [source, clip] : voices) {
+            alSourceStop(source);
+            alDeleteSources(1, &source);
+        }
+        for (auto& [key, buffer] : buffers) alDeleteBuffers(1, &buffer.name);
+        alcMakeContextCurrent(nullptr);
+        if (context) alcDestroyContext(context);
+        if (device) alcCloseDevice(device);
+    }
+
+    ALuint BufferFor(const std::shared_ptr<const AudioClip>& clip) {
+        for (auto it = buffers.begin(); it != buffers.end();) {
+            if (it->second.clip.expired()) {
+                alDeleteBuffers(1, &it->second.name);
+                it = buffers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        auto it = buffers.find(clip.get());
+        if (it != buffers.end() && it->second.clip.lock() == clip) return it->second.name;
+        ALuint name = 0;
+        alGenBuffers(1, &name);
+        if (alGetError() != AL_NO_ERROR) return 0;
+        const ALenum format = clip->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        const auto& samples = clip->Samples();
+        alBufferData(name, format, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)),
+                     clip->Frequency());
+        buffers[clip.get()] = Buffer{clip, name};
+        return name;
+    }
+};
+
+namespace {
+
+void ApplyParams(ALuint source, const AudioSystem::VoiceParams& p, float master) {
+    alSourcef(source, AL_GAIN, p.gain * master);
+    alSourcef(source, AL_PITCH, p.pitch > 0.01f ? p.pitch : 0.01f);
+    alSourcei(source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+    alSourcei(source, AL_SOURCE_RELATIVE, p.spatial ? AL_FALSE : AL_TRUE);
+    // OpenAL is right-handed: flip z.
+    const Vector3 at = p.spatial ? p.position : Vector3::zero();
+    alSource3f(source, AL_POSITION, at.x, at.y, -at.z);
+    alSourcef(source, AL_REFERENCE_DISTANCE, p.minDistance);
+    alSourcef(source, AL_MAX_DISTANCE, p.maxDistance);
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem() {
+    ALCdevice* d = alcOpenDevice(nullptr);
+    if (!d) {
+        LogWarning("AudioSystem: no audio device, sounds will be silent");
+        return;
+    }
+    ALCcontext* c = alcCreateContext(d, nullptr);
+    if (!c || !alcMakeContextCurrent(c)) {
+        LogWarning("AudioSystem: cannot create an OpenAL context, sounds will be silent");
+        if (c) alcDestroyContext(c);
+        alcCloseDevice(d);
+        return;
+    }
+    device = std::make_unique<Device>();
+    device->device = d;
+    device->context = c;
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+}
+
+AudioSystem::AudioSystem(Silent) {}
+
+AudioSystem::~AudioSystem() = default;
+
+bool AudioSystem::HasDevice() const { return device != nullptr; }
+
+std::uint32_t AudioSystem::StartVoice(const std::shared_ptr<const AudioClip>& clip, float offsetSeconds,
+                                      const VoiceParams& params) {
+    if (!device || !clip || clip->SampleFrames() == 0) return 0;
+    alcMakeContextCurrent(device->context);
+    const ALuint buffer = device->BufferFor(clip);
+    if (!buffer) return 0;
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) return 0;  // out of sources: this one stays silent
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    ApplyParams(source, params, masterVolume);
+    alSourcef(source, AL_SEC_OFFSET, offsetSeconds);
+    alSourcePlay(source);
+    device->voices[source] = clip;
+    return source;
+}
+
+void AudioSystem::UpdateVoice(std::uint32_t voice, const VoiceParams& params) {
+    if (!device || !voice) return;
+    alcMakeContextCurrent(device->context);
+    ApplyParams(voice, params, masterVolume);
+}
+
+void AudioSystem::PauseVoice(std::uint32_t voice) {
+    if (!device || !voice) return;
+    alcMakeContextCurrent(device->context);
+    alSourcePause(voice);
+}
+
+void AudioSystem::ResumeVoice(std::uint32_t voice) {
+    if (!device || !voice) return;
+    alcMakeContextCurrent(device->context);
+    alSourcePlay(voice);
+}
+
+void AudioSystem::StopVoice(std::uint32_t voice) {
+    if (!device || !voice) return;
+    alcMakeContextCurrent(device->context);
+    ALuint source = voice;
+    alSourceStop(source);
+    alDeleteSources(1, &source);
+    device->voices.erase(source);
+}
+
+void AudioSystem::SetListener(Vector3 position, const Quaternion& rotation) {
+    if (!device) return;
+    alcMakeContextCurrent(device->context);
+    const Vector3 f = rotation * Vector3::forward(), u = rotation * Vector3::up();
+    const ALfloat orientation[6] = {f.x, f.y, -f.z, u.x, u.y, -u.z};
+    alListener3f(AL_POSITION, position.x, position.y, -position.z);
+    alListenerfv(AL_ORIENTATION, orientation);
+    alListenerf(AL_GAIN, 1.0f);
+}
+
+void AudioSystem::Render(World& world) {
+    if (!device) return;
+    for (AudioListener* listener : world.FindObjectsOfType<AudioListener>()) {
+        if (!listener->Enabled()) continue;
+        SetListener(listener->GetTransform()->Position(), listener->GetTransform()->Rotation());
+        break;
+    }
+    for (AudioSource* source : world.FindObjectsOfType<AudioSource>()) source->SyncVoices(*this);
+}
+
+}  // namespace engine

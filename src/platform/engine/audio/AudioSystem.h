@@ -1,0 +1,55 @@
+#pragma once
+// The world's connection to OpenAL Soft: the device, the listener's pose and one OpenAL source
+// per playing voice. Sources keep their own time, so without a device (or with OpenAL's null
+// output) they behave the same, only silent.
+
+#include <cstdint>
+#include <memory>
+
+#include "../core/WorldSystem.h"
+#include "../math/Quaternion.h"
+#include "../math/Vector3.h"
+#include "AudioClip.h"
+
+namespace engine {
+
+class AudioSystem final : public WorldSystem {
+public:
+    /// Opens the default device; when there is none, logs once and stays silent.
+    AudioSystem();
+    /// Never touches a device (for tools and tests that want silence for sure).
+    struct Silent {};
+    explicit AudioSystem(Silent);
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    bool HasDevice() const;
+    float masterVolume = 1.0f;
+
+    /// Moves the listener and every source's voices to their transforms.
+    void Render(World& world) override;
+
+    // Voices, for AudioSource. Voice 0 means "no device voice"; every call accepts it.
+    struct VoiceParams {
+        float gain = 1.0f;
+        float pitch = 1.0f;
+        bool loop = false;
+        bool spatial = false;
+        Vector3 position;
+        float minDistance = 1.0f;
+        float maxDistance = 500.0f;
+    };
+    std::uint32_t StartVoice(const std::shared_ptr<const AudioClip>& clip, float offsetSeconds, const VoiceParams& params);
+    void UpdateVoice(std::uint32_t voice, const VoiceParams& params);
+    void PauseVoice(std::uint32_t voice);
+    void ResumeVoice(std::uint32_t voice);
+    void StopVoice(std::uint32_t voice);
+    void SetListener(Vector3 position, const Quaternion& rotation);
+
+private:
+    struct Device;
+    std::unique_ptr<Device> device;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "GlObjects.h"
+
+#include <fmt/format.h>
+
+#include <vector>
+
+namespace engine::gl {
+
+void DeleteBuffer(GLuint name) { glDeleteBuffers(1, &name); }
+void DeleteVertexArray(GLuint name) { glDeleteVertexArrays(1, &name); }
+void DeleteTexture(GLuint name) { glDeleteTextures(1, &name); }
+void DeleteFramebuffer(GLuint name) { glDeleteFramebuffers(1, &name); }
+void DeleteRenderbuffer(GLuint name) { glDeleteRenderbuffers(1, &name); }
+void DeleteProgram(GLuint name) { glDeleteProgram(name); }
+
+Buffer MakeBuffer() {
+    GLuint n = 0;
+    glGenBuffers(1, &n);
+    return Buffer(n);
+}
+VertexArray MakeVertexArray() {
+    GLuint n = 0;
+    glGenVertexArrays(1, &n);
+    return VertexArray(n);
+}
+TextureName MakeTexture() {
+    GLuint n = 0;
+    glGenTextures(1, &n);
+    return TextureName(n);
+}
+Framebuffer MakeFramebuffer() {
+    GLuint n = 0;
+    glGenFramebuffers(1, &n);
+    return Framebuffer(n);
+}
+Renderbuffer MakeRenderbuffer() {
+    GLuint n = 0;
+    glGenRenderbuffers(1, &n);
+    return Renderbuffer(n);
+}
+
+namespace {
+
+Result<GLuint> Compile(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
+        glGetShaderInfoLog(shader, length, nullptr, log.data());
+        glDeleteShader(shader);
+        return Result<GLuint>::Failure(fmt::format("BuildProgram(): shader does not compile: {0}", log.data()));
+    }
+    return shader;
+}
+
+}  // namespace
+
+Result<Program> BuildProgram(const char* vertexSource, const char* fragmentSource) {
+    auto vs = Compile(GL_VERTEX_SHADER, vertexSource);
+    if (!vs) return Result<Program>::Failure(vs.error());
+    auto fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!fs) {
+        glDeleteShader(*vs);
+        return Result<Program>::Failure(fs.error());
+    }
+    Program program(glCreateProgram());
+    glAttachShader(program.Get(), *vs);
+    glAttachShader(program.Get(), *fs);
+    glLinkProgram(program.Get());
+    glDeleteShader(*vs);
+    glDeleteShader(*fs);
+    GLint ok = 0;
+    glGetProgramiv(program.Get(), GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(program.Get(), GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
+        glGetProgramInfoLog(program.Get(), length, nullptr, log.data());
+        return Result<Program>::Failure(fmt::format("BuildProgram(): program does not link: {0}", log.data()));
+    }
+    return program;
+}
+
+}  // namespace engine::gl

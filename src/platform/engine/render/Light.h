@@ -1,0 +1,23 @@
+#pragma once
+// A light on its game object. Directional lights shine along the transform's forward (+z).
+
+#include "../core/Component.h"
+#include "../math/Color.h"
+
+namespace engine {
+
+enum class LightType { Directional, Point };
+enum class LightShadows { None, Soft };
+
+class Light : public Component {
+public:
+    LightType type = LightType::Directional;
+    Color color = Color::white();
+    float intensity = 1.0f;
+    float range = 10.0f;  ///< metres, point lights only
+    LightShadows shadows = LightShadows::Soft;
+    /// Shadowed world extent around the shadow casters, metres; 0 fits all casters.
+    float shadowDistance = 0.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,618 @@
+#include "Renderer.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "../core/GameObject.h"
+#include "../core/World.h"
+#include "../log/Log.h"
+#include "Camera.h"
+#include "GlObjects.h"
+#include "Light.h"
+#include "MeshRenderer.h"
+#include "OffscreenContext.h"
+#include "WorldDrawable.h"
+
+namespace engine {
+namespace {
+
+constexpr int ShadowMapSize = 2048;
+
+const char* const LitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLightPosition;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vNormal = mat3(uNormalMatrix) * aNormal;
+    vUv = aUv;
+    vLightPosition = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const LitFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLightPosition;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform sampler2D uMainTexture;
+uniform sampler2DShadow uShadowMap;
+uniform int uLit;
+uniform int uShadowed;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+float Shadow() {
+    vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - 0.0015));
+    return sum / 9.0;
+}
+void main() {
+    vec4 base = uColor * texture(uMainTexture, vUv);
+    vec3 color = base.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        float shadow = (uShadowed == 1 && diffuse > 0.0) ? Shadow() : 1.0;
+        color = base.rgb * (uAmbient + uLightColor * diffuse * shadow);
+    }
+    fragColor = vec4(color + uEmission, base.a);
+}
+)";
+
+const char* const DepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+
+const char* const DepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const StreamVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const StreamFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uMainTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uMainTexture, vUv); }
+)";
+
+void SetMatrix(GLuint program, const char* name, const Matrix4x4& m) {
+    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, m.m.data());
+}
+
+bool Visible(const Component& c, const Camera& camera) {
+    return c.Enabled() && c.GetGameObject()->ActiveInHierarchy() && camera.cullingMask.Contains(c.GetGameObject()->Layer());
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> source;
+        gl::VertexArray vao;
+        gl::Buffer vertices;
+        gl::Buffer indices;
+        GLsizei count = 0;
+    };
+    struct GpuTexture {
+        std::weak_ptr<const Texture> source;
+        gl::TextureName name;
+        std::uint64_t version = 0;
+    };
+    struct GpuTarget {
+        std::weak_ptr<const RenderTexture> source;
+        gl::Framebuffer framebuffer;
+        gl::TextureName color;
+        gl::Renderbuffer depth;
+        int width = 0;
+        int height = 0;
+        bool drawn = false;
+    };
+
+    // The owned context is declared first so it is destroyed last, after every GL object.
+    std::unique_ptr<OffscreenContext> ownedContext;
+    GraphicsContext* context = nullptr;
+    bool screen = false;
+    bool glReady = false;
+    bool glFailed = false;
+
+    gl::Program lit;
+    gl::Program depth;
+    gl::Program stream;
+    gl::VertexArray streamVao;
+    gl::Buffer streamBuffer;
+    gl::TextureName white;
+    gl::TextureName shadowMap;
+    gl::Framebuffer shadowFramebuffer;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    std::unordered_map<const RenderTexture*, GpuTarget> targets;
+    std::shared_ptr<RenderTexture> captureTexture;
+
+    std::shared_ptr<const Font> font;
+    std::unique_ptr<GlyphAtlas> atlas;
+    FrameStats stats;
+
+    ~Impl() {
+        if (glReady && context) context->MakeCurrent();
+    }
+
+    bool EnsureGl();
+    void Purge();
+    GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
+    GLuint TextureFor(const std::shared_ptr<const Texture>& texture);
+    GpuTarget* TargetFor(const std::shared_ptr<RenderTexture>& texture);
+    void RenderCamera(World& world, Camera& camera, GLuint framebuffer, int width, int height,
+                      const Color& ambient, GlyphAtlas& glyphs);
+    bool ShadowPass(const std::vector<MeshRenderer*>& renderers, const Light& light, Matrix4x4& lightViewProjection);
+    void DrawBatches(const DrawList& list, const Matrix4x4& viewProjection);
+};
+
+bool Renderer::Impl::EnsureGl() {
+    if (glReady) {
+        context->MakeCurrent();
+        return true;
+    }
+    if (glFailed) return false;
+    if (!context) {
+        auto created = OffscreenContext::Create();
+        if (!created) {
+            LogError("Renderer: no off-screen OpenGL: {0}", created.error());
+            glFailed = true;
+            return false;
+        }
+        ownedContext = std::move(created).value();
+        context = ownedContext.get();
+    }
+    context->MakeCurrent();
+    auto litProgram = gl::BuildProgram(LitVertex, LitFragment);
+    auto depthProgram = gl::BuildProgram(DepthVertex, DepthFragment);
+    auto streamProgram = gl::BuildProgram(StreamVertex, StreamFragment);
+    for (const auto* p : {&litProgram, &depthProgram, &streamProgram}) {
+        if (!*p) {
+            LogError("Renderer: {0}", p->error());
+            glFailed = true;
+            return false;
+        }
+    }
+    lit = std::move(litProgram).value();
+    depth = std::move(depthProgram).value();
+    stream = std::move(streamProgram).value();
+
+    streamVao = gl::MakeVertexArray();
+    streamBuffer = gl::MakeBuffer();
+    glBindVertexArray(streamVao.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, streamBuffer.Get());
+    constexpr GLsizei stride = sizeof(DrawVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, color)));
+    glBindVertexArray(0);
+
+    white = gl::MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, white.Get());
+    const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    shadowMap = gl::MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, shadowMap.Get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMapSize, ShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    shadowFramebuffer = gl::MakeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.Get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap.Get(), 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReady = true;
+    return true;
+}
+
+void Renderer::Impl::Purge() {
+    std::erase_if(meshes, [](const auto& kv) { return kv.second.source.expired(); });
+    std::erase_if(textures, [](const auto& kv) { return kv.second.source.expired(); });
+    std::erase_if(targets, [](const auto& kv) { return kv.second.source.expired(); });
+}
+
+Renderer::Impl::GpuMesh* Renderer::Impl::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
+    auto it = meshes.find(mesh.get());
+    if (it != meshes.end() && it->second.source.lock() == mesh) return &it->second;
+    GpuMesh gpu;
+    gpu.source = mesh;
+    gpu.vao = gl::MakeVertexArray();
+    gpu.vertices = gl::MakeBuffer();
+    gpu.indices = gl::MakeBuffer();
+    std::vector<float> data;
+    data.reserve(mesh->positions.size() * 8);
+    for (size_t i = 0; i < mesh->positions.size(); ++i) {
+        const Vector3 p = mesh->positions[i];
+        const Vector3 n = i < mesh->normals.size() ? mesh->normals[i] : Vector3::up();
+        const Vector2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vector2::zero();
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    glBindVertexArray(gpu.vao.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.Get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.Get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+    constexpr GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    gpu.count = static_cast<GLsizei>(mesh->indices.size());
+    auto& slot = meshes[mesh.get()];
+    slot = std::move(gpu);
+    return &slot;
+}
+
+GLuint Renderer::Impl::TextureFor(const std::shared_ptr<const Texture>& texture) {
+    if (!texture) return white.Get();
+    auto it = textures.find(texture.get());
+    if (it != textures.end() && it->second.source.lock() == texture && it->second.version == texture->Version()) {
+        return it->second.name.Get();
+    }
+    GpuTexture& gpu = textures[texture.get()];
+    if (gpu.source.lock() != texture || !gpu.name) {
+        gpu.source = texture;
+        gpu.name = gl::MakeTexture();
+    }
+    gpu.version = texture->Version();
+    Picture flipped = texture->GetPicture();
+    flipped.FlipVertically();
+    glBindTexture(GL_TEXTURE_2D, gpu.name.Get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, flipped.width, flipped.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 flipped.pixels.data());
+    const GLint filter = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint wrap = texture->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return gpu.name.Get();
+}
+
+Renderer::Impl::GpuTarget* Renderer::Impl::TargetFor(const std::shared_ptr<RenderTexture>& texture) {
+    GpuTarget& gpu = targets[texture.get()];
+    if (gpu.source.lock() == texture && gpu.width == texture->Width() && gpu.height == texture->Height()) return &gpu;
+    gpu = GpuTarget{};
+    gpu.source = texture;
+    gpu.width = texture->Width();
+    gpu.height = texture->Height();
+    gpu.color = gl::MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, gpu.color.Get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gpu.width, gpu.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gpu.depth = gl::MakeRenderbuffer();
+    glBindRenderbuffer(GL_RENDERBUFFER, gpu.depth.Get());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, gpu.width, gpu.height);
+    gpu.framebuffer = gl::MakeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer.Get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.color.Get(), 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu.depth.Get());
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        LogError("Renderer: render texture {0}x{1} is incomplete", gpu.width, gpu.height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return &gpu;
+}
+
+bool Renderer::Impl::ShadowPass(const std::vector<MeshRenderer*>& renderers, const Light& light,
+                                Matrix4x4& lightViewProjection) {
+    bool any = false;
+    Bounds bounds;
+    for (const MeshRenderer* r : renderers) {
+        if (!r->castShadows || !r->SharedMaterial()->castShadows || r->SharedMaterial()->blendMode != BlendMode::Opaque)
+            continue;
+        const Bounds b = r->WorldBounds();
+        if (!any) {
+            bounds = b;
+            any = true;
+        } else {
+            bounds.Encapsulate(b);
+        }
+    }
+    if (!any) return false;
+    float radius = bounds.extents.magnitude();
+    if (light.shadowDistance > 0.0f) radius = std::min(radius, light.shadowDistance);
+    radius = std::max(radius, 0.01f);
+    const Quaternion rotation = light.GetTransform()->Rotation();
+    const Vector3 direction = rotation * Vector3::forward();
+    const Vector3 eye = bounds.center - direction * (radius * 2.0f);
+    lightViewProjection = Matrix4x4::Orthographic(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f) *
+                          Camera::ViewMatrixOf(eye, rotation);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.Get());
+    glViewport(0, 0, ShadowMapSize, ShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(depth.Get());
+    SetMatrix(depth.Get(), "uLightViewProjection", lightViewProjection);
+    const GLint modelLocation = glGetUniformLocation(depth.Get(), "uModel");
+    for (const MeshRenderer* r : renderers) {
+        if (!r->castShadows || !r->SharedMaterial()->castShadows || r->SharedMaterial()->blendMode != BlendMode::Opaque)
+            continue;
+        GpuMesh* mesh = MeshFor(r->GetMesh());
+        glUniformMatrix4fv(modelLocation, 1, GL_FALSE, r->GetTransform()->LocalToWorldMatrix().m.data());
+        glBindVertexArray(mesh->vao.Get());
+        glDrawElements(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
+void Renderer::Impl::DrawBatches(const DrawList& list, const Matrix4x4& viewProjection) {
+    if (list.Batches().empty()) return;
+    glUseProgram(stream.Get());
+    SetMatrix(stream.Get(), "uViewProjection", viewProjection);
+    glUniform1i(glGetUniformLocation(stream.Get(), "uMainTexture"), 0);
+    glBindVertexArray(streamVao.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, streamBuffer.Get());
+    for (const DrawBatch& batch : list.Batches()) {
+        if (batch.vertices.empty()) continue;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
+        glBindBuffer(GL_ARRAY_BUFFER, streamBuffer.Get());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(DrawVertex)),
+                     batch.vertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
+        ++stats.batchDraws;
+    }
+    glBindVertexArray(0);
+}
+
+void Renderer::Impl::RenderCamera(World& world, Camera& camera, GLuint framebuffer, int width, int height,
+                                  const Color& ambient, GlyphAtlas& glyphs) {
+    ++stats.cameras;
+    camera.SetPixelSize(width, height);
+    std::vector<MeshRenderer*> renderers;
+    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+        if (Visible(*r, camera) && r->GetMesh() && r->SharedMaterial()) renderers.push_back(r);
+    }
+    const Light* light = nullptr;
+    for (const Light* l : world.FindObjectsOfType<Light>()) {
+        if (l->Enabled() && l->type == LightType::Directional) {
+            light = l;
+            break;
+        }
+    }
+    Matrix4x4 lightViewProjection;
+    const bool shadowed = light && light->shadows != LightShadows::None && ShadowPass(renderers, *light, lightViewProjection);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    if (camera.clearFlags == CameraClearFlags::SolidColor) {
+        const Color c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+
+    const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+    const GLuint program = lit.Get();
+    glUseProgram(program);
+    SetMatrix(program, "uViewProjection", viewProjection);
+    SetMatrix(program, "uLightViewProjection", lightViewProjection);
+    glUniform1i(glGetUniformLocation(program, "uMainTexture"), 0);
+    glUniform1i(glGetUniformLocation(program, "uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap.Get());
+    glActiveTexture(GL_TEXTURE0);
+    const Vector3 lightDirection = light ? light->GetTransform()->Forward() : Vector3::down();
+    const Color lightColor = light ? light->color * light->intensity : Color::black();
+    glUniform3f(glGetUniformLocation(program, "uLightDirection"), lightDirection.x, lightDirection.y, lightDirection.z);
+    glUniform3f(glGetUniformLocation(program, "uLightColor"), lightColor.r, lightColor.g, lightColor.b);
+    glUniform3f(glGetUniformLocation(program, "uAmbient"), ambient.r, ambient.g, ambient.b);
+    const GLint modelLocation = glGetUniformLocation(program, "uModel");
+    const GLint normalLocation = glGetUniformLocation(program, "uNormalMatrix");
+    const GLint colorLocation = glGetUniformLocation(program, "uColor");
+    const GLint emissionLocation = glGetUniformLocation(program, "uEmission");
+    const GLint litLocation = glGetUniformLocation(program, "uLit");
+    const GLint shadowedLocation = glGetUniformLocation(program, "uShadowed");
+
+    auto drawMesh = [&](const MeshRenderer* r) {
+        const Material& m = *r->SharedMaterial();
+        const Matrix4x4 model = r->GetTransform()->LocalToWorldMatrix();
+        glUniformMatrix4fv(modelLocation, 1, GL_FALSE, model.m.data());
+        glUniformMatrix4fv(normalLocation, 1, GL_FALSE, model.inverse().transpose().m.data());
+        const Color c = m.GetMainColor();
+        const Color e = m.EffectiveEmission();
+        glUniform4f(colorLocation, c.r, c.g, c.b, c.a);
+        glUniform3f(emissionLocation, e.r, e.g, e.b);
+        glUniform1i(litLocation, m.lit ? 1 : 0);
+        glUniform1i(shadowedLocation, shadowed && r->receiveShadows ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture));
+        GpuMesh* mesh = MeshFor(r->GetMesh());
+        glBindVertexArray(mesh->vao.Get());
+        glDrawElements(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr);
+        ++stats.meshDraws;
+    };
+
+    const Vector3 eye = camera.GetTransform()->Position();
+    std::vector<const MeshRenderer*> transparent;
+    for (const MeshRenderer* r : renderers) {
+        if (r->SharedMaterial()->blendMode == BlendMode::Transparent) {
+            transparent.push_back(r);
+        } else {
+            drawMesh(r);
+        }
+    }
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    std::sort(transparent.begin(), transparent.end(), [&](const MeshRenderer* a, const MeshRenderer* b) {
+        return Vector3::Distance(a->GetTransform()->Position(), eye) > Vector3::Distance(b->GetTransform()->Position(), eye);
+    });
+    for (const MeshRenderer* r : transparent) drawMesh(r);
+
+    std::vector<WorldDrawable*> drawables;
+    for (WorldDrawable* d : world.FindObjectsOfType<WorldDrawable>()) {
+        if (Visible(*d, camera)) drawables.push_back(d);
+    }
+    std::stable_sort(drawables.begin(), drawables.end(), [&](const WorldDrawable* a, const WorldDrawable* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return Vector3::Distance(a->SortPosition(), eye) > Vector3::Distance(b->SortPosition(), eye);
+    });
+    DrawList list(&glyphs);
+    for (WorldDrawable* d : drawables) d->Draw(list, camera);
+    DrawBatches(list, viewProjection);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+Renderer::Renderer() : impl(std::make_unique<Impl>()) {}
+
+Renderer::Renderer(GraphicsContext& screen) : impl(std::make_unique<Impl>()) {
+    impl->context = &screen;
+    impl->screen = screen.HasScreen();
+}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::HasScreen() const { return impl->screen; }
+
+GlyphAtlas& Renderer::Glyphs() {
+    if (!impl->atlas) {
+        if (!impl->font) impl->font = Font::LoadDefault();
+        impl->atlas = std::make_unique<GlyphAtlas>(impl->font);
+    }
+    return *impl->atlas;
+}
+
+void Renderer::SetFont(std::shared_ptr<const Font> font) {
+    impl->font = std::move(font);
+    impl->atlas.reset();
+}
+
+Renderer::FrameStats Renderer::LastFrame() const { return impl->stats; }
+
+void Renderer::Render(World& world) {
+    if (!impl->screen) return;
+    if (!impl->EnsureGl()) return;
+    impl->stats = {};
+    impl->Purge();
+    std::vector<Camera*> cameras;
+    for (Camera* c : world.FindObjectsOfType<Camera>()) {
+        if (c->Enabled()) cameras.push_back(c);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (Camera* c : cameras) {
+        if (!c->targetTexture) continue;
+        Impl::GpuTarget* target = impl->TargetFor(c->targetTexture);
+        impl->RenderCamera(world, *c, target->framebuffer.Get(), target->width, target->height, ambientLight, Glyphs());
+        target->drawn = true;
+    }
+    int width = 0, height = 0;
+    impl->context->FramebufferSize(width, height);
+    if (width > 0 && height > 0) {
+        for (Camera* c : cameras) {
+            if (!c->targetTexture) impl->RenderCamera(world, *c, 0, width, height, ambientLight, Glyphs());
+        }
+    }
+    impl->context->Present();
+}
+
+Result<Picture> Renderer::RenderToTexture(World& world, Camera& camera) {
+    if (!camera.targetTexture) return Result<Picture>::Failure("Renderer::RenderToTexture(): camera has no target texture");
+    if (!impl->EnsureGl()) return Result<Picture>::Failure("Renderer::RenderToTexture(): no OpenGL context");
+    impl->stats = {};
+    impl->Purge();
+    Impl::GpuTarget* target = impl->TargetFor(camera.targetTexture);
+    impl->RenderCamera(world, camera, target->framebuffer.Get(), target->width, target->height, ambientLight, Glyphs());
+    target->drawn = true;
+    return ReadPixels(*camera.targetTexture);
+}
+
+Result<Picture> Renderer::Capture(World& world, Camera& camera, int width, int height) {
+    if (width < 1 || height < 1 || width > 16384 || height > 16384) {
+        return Result<Picture>::Failure(fmt::format("Renderer::Capture(): bad size {0}x{1}", width, height));
+    }
+    if (!impl->EnsureGl()) return Result<Picture>::Failure("Renderer::Capture(): no OpenGL context");
+    impl->stats = {};
+    impl->Purge();
+    if (!impl->captureTexture || impl->captureTexture->Width() != width || impl->captureTexture->Height() != height) {
+        impl->captureTexture = RenderTexture::Create(width, height);
+    }
+    const int oldWidth = camera.PixelWidth(), oldHeight = camera.PixelHeight();
+    Impl::GpuTarget* target = impl->TargetFor(impl->captureTexture);
+    impl->RenderCamera(world, camera, target->framebuffer.Get(), width, height, ambientLight, Glyphs());
+    target->drawn = true;
+    camera.SetPixelSize(oldWidth, oldHeight);
+    return ReadPixels(*impl->captureTexture);
+}
+
+Result<Picture> Renderer::ReadPixels(const RenderTexture& texture) {
+    const auto it = impl->targets.find(&texture);
+    if (it == impl->targets.end() || !it->second.drawn || !impl->glReady) {
+        return Result<Picture>::Failure("Renderer::ReadPixels(): nothing has been drawn into this render texture");
+    }
+    impl->context->MakeCurrent();
+    Picture picture(it->second.width, it->second.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, it->second.framebuffer.Get());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    picture.FlipVertically();
+    return picture;
+}
+
+}  // namespace engine

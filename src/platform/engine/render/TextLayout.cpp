@@ -1,0 +1,141 @@
+#include "TextLayout.h"
+
+#include <algorithm>
+
+namespace engine {
+
+std::u32string DecodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto b0 = static_cast<unsigned char>(text[i]);
+        int extra = 0;
+        char32_t cp = 0;
+        if (b0 < 0x80) {
+            cp = b0;
+        } else if ((b0 & 0xE0) == 0xC0) {
+            cp = b0 & 0x1F;
+            extra = 1;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            cp = b0 & 0x0F;
+            extra = 2;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            cp = b0 & 0x07;
+            extra = 3;
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        bool valid = i + static_cast<size_t>(extra) < text.size();
+        for (int k = 1; valid && k <= extra; ++k) {
+            const auto b = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((b & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        if (!valid) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+namespace {
+
+bool IsBreakable(char32_t c) { return c == U' ' || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF); }
+
+}  // namespace
+
+TextLayoutResult LayoutText(GlyphAtlas& atlas, std::string_view text, const TextStyle& style) {
+    const Font& font = atlas.GetFont();
+    const float scale = style.size / static_cast<float>(font.PixelSize());
+    const float lineHeight = font.LineHeight() * scale * style.lineSpacing;
+    const float ascender = font.Ascender() * scale;
+    const std::u32string chars = DecodeUtf8(text);
+
+    // Break into lines: explicit newlines, then wrapping at spaces and CJK characters.
+    std::vector<std::u32string> lines(1);
+    for (char32_t c : chars) {
+        if (c == U'\n') {
+            lines.emplace_back();
+        } else if (c != U'\r') {
+            lines.back().push_back(c);
+        }
+    }
+    if (style.maxWidth > 0.0f) {
+        std::vector<std::u32string> wrapped;
+        for (const auto& line : lines) {
+            std::u32string current;
+            float width = 0.0f;
+            size_t lastBreak = std::u32string::npos;
+            for (char32_t c : line) {
+                const float advance = atlas.Get(c).advance * scale;
+                if (width + advance > style.maxWidth && !current.empty()) {
+                    if (IsBreakable(c) || lastBreak == std::u32string::npos || lastBreak == 0) {
+                        while (!current.empty() && current.back() == U' ') current.pop_back();
+                        wrapped.push_back(current);
+                        current.clear();
+                    } else {
+                        std::u32string rest = current.substr(lastBreak);
+                        current.resize(lastBreak);
+                        while (!current.empty() && current.back() == U' ') current.pop_back();
+                        wrapped.push_back(current);
+                        while (!rest.empty() && rest.front() == U' ') rest.erase(rest.begin());
+                        current = rest;
+                    }
+                    width = 0.0f;
+                    for (char32_t r : current) width += atlas.Get(r).advance * scale;
+                    lastBreak = std::u32string::npos;
+                    if (c == U' ') continue;
+                }
+                if (IsBreakable(c)) lastBreak = current.size();
+                current.push_back(c);
+                width += advance;
+            }
+            wrapped.push_back(current);
+        }
+        lines = std::move(wrapped);
+    }
+
+    TextLayoutResult out;
+    std::vector<float> widths;
+    for (const auto& line : lines) {
+        float w = 0.0f;
+        for (char32_t c : line) w += atlas.Get(c).advance * scale;
+        widths.push_back(w);
+        out.size.x = std::max(out.size.x, w);
+    }
+    out.size.y = lineHeight * static_cast<float>(lines.size());
+
+    const int column = static_cast<int>(style.anchor) % 3;  // 0 left, 1 centre, 2 right
+    const int row = static_cast<int>(style.anchor) / 3;     // 0 upper, 1 middle, 2 lower
+    const float top = row == 0 ? 0.0f : (row == 1 ? out.size.y * 0.5f : out.size.y);
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const float lineWidth = widths[l];
+        float penX = column == 0 ? 0.0f : (column == 1 ? -lineWidth * 0.5f : -lineWidth);
+        const float baseline = top - ascender - lineHeight * static_cast<float>(l);
+        for (char32_t c : lines[l]) {
+            const GlyphAtlas::Glyph& g = atlas.Get(c);
+            if (g.visible) {
+                PlacedGlyph p;
+                p.min = {penX + g.offset.x * scale, baseline + g.offset.y * scale};
+                p.max = {p.min.x + g.size.x * scale, p.min.y + g.size.y * scale};
+                p.uvMin = g.uvMin;
+                p.uvMax = g.uvMax;
+                out.glyphs.push_back(p);
+            }
+            penX += g.advance * scale;
+        }
+    }
+    return out;
+}
+
+}  // namespace engine

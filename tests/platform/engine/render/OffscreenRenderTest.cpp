@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/core/World.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/LineRenderer.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+bool Near(Color32 a, Color32 b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+struct Scene {
+    World world;
+    Renderer* renderer = world.AddSystem<Renderer>();
+    Camera* camera = nullptr;
+
+    Scene() {
+        GameObject* cam = world.CreateGameObject("Camera");
+        cam->GetTransform()->SetPosition({0, 0, -5});
+        camera = cam->AddComponent<Camera>();
+        camera->backgroundColor = Color(0, 0, 1, 1);
+    }
+    Result<Picture> Capture(int width, int height) {
+        camera->SetPixelSize(width, height);  // so WorldToScreenPoint matches the picture
+        return renderer->Capture(world, *camera, width, height);
+    }
+    MeshRenderer* Add(PrimitiveType type, Color color, Vector3 position, Vector3 scale = Vector3::one()) {
+        GameObject* o = world.CreateGameObject("Shape");
+        o->GetTransform()->SetPosition(position);
+        o->GetTransform()->SetLocalScale(scale);
+        auto* r = o->AddComponent<MeshRenderer>(type, color);
+        r->SharedMaterial()->lit = false;
+        return r;
+    }
+};
+
+TEST(OffscreenRender, UnlitShapesLandWhereTheCameraSeesThem) {
+    Scene s;
+    s.Add(PrimitiveType::Box, Color::red(), {-1.5f, 0, 0});
+    s.Add(PrimitiveType::Sphere, Color::green(), {1.5f, 0, 0});
+    s.world.Step(1.0f / 60.0f);
+    auto picture = s.Capture(160, 90);
+    ASSERT_TRUE(picture) << picture.error();
+    ASSERT_EQ(picture->width, 160);
+    ASSERT_EQ(picture->height, 90);
+    // +x is to the camera's right, so the box is left of centre and the sphere right of it.
+    const Vector3 boxOnScreen = s.camera->WorldToScreenPoint({-1.5f, 0, 0});
+    const Vector3 sphereOnScreen = s.camera->WorldToScreenPoint({1.5f, 0, 0});
+    EXPECT_LT(boxOnScreen.x, 80);
+    struct Case { const char* name; int x; int y; Color32 expected; };
+    const Case cases[] = {
+        {"box", static_cast<int>(boxOnScreen.x), 90 - 1 - static_cast<int>(boxOnScreen.y), {255, 0, 0, 255}},
+        {"sphere", static_cast<int>(sphereOnScreen.x), 90 - 1 - static_cast<int>(sphereOnScreen.y), {0, 255, 0, 255}},
+        {"background top-left", 2, 2, {0, 0, 255, 255}},
+        {"background between them", 80, 45, {0, 0, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Color32 got = picture->GetPixel(c.x, c.y);
+        EXPECT_TRUE(Near(got, c.expected, 8)) << int(got.r) << "," << int(got.g) << "," << int(got.b);
+    }
+}
+
+TEST(OffscreenRender, RenderTextureReadBackHasItsSizeAndContent) {
+    Scene s;
+    s.Add(PrimitiveType::Quad, Color(1, 1, 0, 1), {0, 0, 0}, {20, 20, 1});  // fills the view
+    s.camera->targetTexture = RenderTexture::Create(37, 23);
+    auto before = s.renderer->ReadPixels(*s.camera->targetTexture);
+    EXPECT_FALSE(before) << "nothing drawn yet";
+    auto picture = s.renderer->RenderToTexture(s.world, *s.camera);
+    ASSERT_TRUE(picture) << picture.error();
+    EXPECT_EQ(picture->width, 37);
+    EXPECT_EQ(picture->height, 23);
+    EXPECT_TRUE(Near(picture->GetPixel(0, 0), {255, 255, 0, 255}, 4));
+    EXPECT_TRUE(Near(picture->GetPixel(36, 22), {255, 255, 0, 255}, 4));
+    auto again = s.renderer->ReadPixels(*s.camera->targetTexture);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->pixels, picture->pixels);
+}
+
+TEST(OffscreenRender, PictureRowsRunTopDown) {
+    Scene s;
+    s.Add(PrimitiveType::Quad, Color::red(), {0, 2, 0}, {20, 4, 1});   // upper half
+    s.Add(PrimitiveType::Quad, Color::green(), {0, -2, 0}, {20, 4, 1});  // lower half
+    auto picture = s.Capture(40, 40);
+    ASSERT_TRUE(picture) << picture.error();
+    EXPECT_TRUE(Near(picture->GetPixel(20, 3), {255, 0, 0, 255}, 4));
+    EXPECT_TRUE(Near(picture->GetPixel(20, 36), {0, 255, 0, 255}, 4));
+}
+
+TEST(OffscreenRender, DirectionalLightShadesFacesAndCastsShadows) {
+    Scene s;
+    s.camera->GetTransform()->SetPosition({0, 4, -6});
+    s.camera->GetTransform()->LookAt({0, 0, 0});
+    GameObject* lightObject = s.world.CreateGameObject("Sun");
+    lightObject->GetTransform()->SetEulerAngles({90, 0, 0});  // straight down
+    lightObject->AddComponent<Light>();
+    MeshRenderer* ground = s.Add(PrimitiveType::Plane, Color::white(), {0, 0, 0});
+    ground->SharedMaterial()->lit = true;
+    MeshRenderer* box = s.Add(PrimitiveType::Box, Color::white(), {0, 2, 0});
+    box->SharedMaterial()->lit = true;
+    auto picture = s.Capture(200, 150);
+    ASSERT_TRUE(picture) << picture.error();
+    auto at = [&](Vector3 world) {
+        const Vector3 p = s.camera->WorldToScreenPoint(world);
+        return picture->GetPixel(static_cast<int>(p.x), 150 - 1 - static_cast<int>(p.y));
+    };
+    const Color32 lit = at({3, 0, 0});        // open ground
+    const Color32 shadow = at({0, 0, 0});     // under the box
+    const Color32 boxTop = at({0.2f, 2.5f, 0.2f});
+    const Color32 boxSide = at({0, 2, -0.5f});  // faces the camera, not the light
+    EXPECT_GT(lit.r, shadow.r + 80) << "the box shadows the ground below it";
+    EXPECT_GT(boxTop.r, boxSide.r + 80) << "a face turned to the light is brighter";
+    EXPECT_GT(boxSide.r, 40) << "ambient light reaches the side";
+}
+
+TEST(OffscreenRender, TransparentMaterialBlendsAndEmissionAdds) {
+    Scene s;
+    s.Add(PrimitiveType::Quad, Color::red(), {0, 0, 1}, {20, 20, 1});
+    MeshRenderer* glass = s.Add(PrimitiveType::Quad, Color(0, 1, 0, 0.5f), {-2, 0, 0}, {2, 2, 1});
+    glass->SharedMaterial()->blendMode = BlendMode::Transparent;
+    MeshRenderer* glow = s.Add(PrimitiveType::Quad, Color::black(), {2, 0, 0}, {2, 2, 1});
+    glow->SharedMaterial()->SetColor("_EmissionColor", Color(0, 0, 0.5f));
+    glow->SharedMaterial()->SetFloat("_Intensity", 2.0f);
+    auto picture = s.Capture(100, 100);
+    ASSERT_TRUE(picture) << picture.error();
+    auto at = [&](Vector3 w) {
+        const Vector3 p = s.camera->WorldToScreenPoint(w);
+        return picture->GetPixel(static_cast<int>(p.x), 99 - static_cast<int>(p.y));
+    };
+    EXPECT_TRUE(Near(at({-2, 0, 0}), {128, 128, 0, 255}, 6));
+    EXPECT_TRUE(Near(at({2, 0, 0}), {0, 0, 255, 255}, 6));
+}
+
+TEST(OffscreenRender, LineRendererDrawsItsSegment) {
+    Scene s;
+    GameObject* o = s.world.CreateGameObject("Line");
+    auto* line = o->AddComponent<LineRenderer>();
+    line->SetPositions({{-2, 0, 0}, {2, 0, 0}});
+    line->startWidth = line->endWidth = 0.2f;
+    line->startColor = line->endColor = Color::white();
+    auto picture = s.Capture(100, 100);
+    ASSERT_TRUE(picture) << picture.error();
+    EXPECT_TRUE(Near(picture->GetPixel(50, 50), {255, 255, 255, 255}, 4));
+    EXPECT_TRUE(Near(picture->GetPixel(50, 30), {0, 0, 255, 255}, 4));
+    line->SetEnabled(false);
+    auto hidden = s.Capture(100, 100);
+    ASSERT_TRUE(hidden);
+    EXPECT_TRUE(Near(hidden->GetPixel(50, 50), {0, 0, 255, 255}, 4));
+}
+
+TEST(OffscreenRender, CullingMaskHidesOtherLayers) {
+    Scene s;
+    MeshRenderer* box = s.Add(PrimitiveType::Box, Color::red(), {0, 0, 0});
+    box->GetGameObject()->SetLayer(5);
+    s.camera->cullingMask = ~LayerMask::OfLayer(5);
+    auto picture = s.Capture(50, 50);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(Near(picture->GetPixel(25, 25), {0, 0, 255, 255}, 4));
+}
+
+}  // namespace
+}  // namespace engine
