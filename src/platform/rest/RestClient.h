@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "Promise.h"
@@ -30,7 +31,7 @@ public:
 
     /// Raw answer; fails only on transport errors and status >= 400.
     Promise<Response> Send(Request request);
-    /// The answer parsed as T (unknown keys ignored, missing keys left empty).
+    /// The answer parsed as T (unknown keys ignored, missing keys left empty), or as engine::Json.
     template <class T>
     Promise<T> SendJson(Request request);
 
@@ -80,9 +81,15 @@ Promise<T> RestClient::SendJson(Request request) {
     Start(
         std::move(request),
         [parsed](const Response& response) -> std::string {
-            auto value = engine::FromJson<T>(response.body);
-            if (!value) return "cannot parse the answer: " + value.error();
-            *parsed = std::move(*value);
+            if constexpr (std::is_same_v<T, engine::Json>) {
+                auto value = engine::ParseJson(response.body);
+                if (!value) return "cannot parse the answer: " + value.error();
+                *parsed = std::move(*value);
+            } else {
+                auto value = engine::FromJson<T>(response.body);
+                if (!value) return "cannot parse the answer: " + value.error();
+                *parsed = std::move(*value);
+            }
             return {};
         },
         [promise, parsed](Response) mutable { promise.Resolve(std::move(*parsed)); },
