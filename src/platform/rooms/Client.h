@@ -1,0 +1,162 @@
+#pragma once
+// The room client: connection, matchmaking, room players and properties, events, networked
+// objects, remote calls and pose sync. A WorldSystem whose Dispatch() calls Service(), so every
+// callback runs on the main thread in the frame loop; tests may call Service() themselves.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Callbacks.h"
+#include "ClientSettings.h"
+#include "EnetHost.h"
+#include "Message.h"
+#include "NetworkView.h"
+#include "Player.h"
+#include "RoomOptions.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/core/WorldSystem.h"
+
+namespace rooms {
+
+class Server;
+
+enum class ClientState { Disconnected, Connecting, Handshaking, ConnectedToMaster, Joining, Joined, Leaving, Disconnecting };
+
+class Client final : public engine::WorldSystem {
+public:
+    explicit Client(engine::World& world);
+    ~Client() override;
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    /// The client system of a world, or nullptr.
+    static Client* Of(const engine::World& world) { return world.GetSystem<Client>(); }
+
+    /// Starts connecting; OnConnectedToMaster follows. With no server host in the settings, a
+    /// room server is started inside this client on a free loopback port.
+    bool Connect(const ClientSettings& settings, const std::string& appVersion);
+    void Disconnect();
+    /// After a lost connection: connects again and takes the old seat of the last room back.
+    /// True when the request could be sent.
+    bool ReconnectAndRejoin();
+
+    ClientState State() const { return state; }
+    /// The server accepted the handshake (in a room or not).
+    bool IsConnected() const;
+    /// Connected and no room operation under way.
+    bool IsConnectedAndReady() const { return state == ClientState::ConnectedToMaster || state == ClientState::Joined; }
+    bool InRoom() const { return state == ClientState::Joined; }
+    bool IsMasterClient() const { return InRoom() && masterActor == localPlayer->ActorNumber(); }
+    const std::string& AppVersion() const { return appVersion; }
+    /// The in-process server when Connect started one.
+    Server* EmbeddedServer() const { return embedded.get(); }
+
+    bool JoinRandomRoom();
+    bool CreateRoom(const RoomOptions& options, const std::string& name = "");
+    bool JoinRoom(const std::string& name);
+    /// Leaves the room; with becomeInactive the seat waits for a rejoin as long as the room allows.
+    bool LeaveRoom(bool becomeInactive = true);
+    const RoomInfo& CurrentRoom() const { return room; }
+
+    Player* LocalPlayer() const { return localPlayer.get(); }
+    /// The active players of the room, by ascending actor number.
+    std::vector<Player*> PlayerList() const;
+    Player* GetPlayer(int actorNumber) const;
+    Player* MasterClient() const { return GetPlayer(masterActor); }
+    /// The player with the next higher actor number after `actorNumber`, wrapping to the lowest;
+    /// nullptr when the room holds fewer than two players.
+    Player* NextPlayer(int actorNumber) const;
+
+    bool RaiseEvent(std::uint8_t code, const Value& content, ReceiverGroup receivers = ReceiverGroup::Others,
+                    bool cache = false, bool reliable = true);
+
+    /// Creates the template on every peer, owned by the local player; nullptr outside a room or
+    /// when the template is unknown.
+    engine::GameObject* Instantiate(std::string_view templateName, engine::Vector3 position,
+                                    const engine::Quaternion& rotation, int group = 0, const Value& data = {});
+    /// Destroys a networked object on every peer (its owner or the master client only).
+    bool Destroy(engine::GameObject* object);
+    NetworkView* GetView(int viewId) const;
+
+    void AddCallbackTarget(CallbackTarget* target);
+    void RemoveCallbackTarget(CallbackTarget* target);
+
+    /// Sends and receives; every callback runs from here.
+    void Service();
+    void Dispatch(engine::World& world) override;
+    /// Sends the observed state of owned views when a send interval has passed.
+    void SyncPoses(double unscaledTime);
+
+private:
+    friend class NetworkView;
+    friend class Player;
+
+    bool StartConnect();
+    void Send(const Message& message, std::uint8_t channel = kReliableChannel, bool reliable = true);
+    void HandleReceive(std::span<const std::uint8_t> bytes);
+    void HandleDisconnect(std::uint32_t data);
+    void HandleMessage(const Message& message);
+    void OnWelcome();
+    void OnJoined(const Message& message);
+    void OnFailed(const Message& message);
+    void OnLeft();
+    void OnPlayerEntered(const Message& message);
+    void OnPlayerLeft(const Message& message);
+    void OnMasterChanged(const Message& message);
+    void OnPropertiesChanged(const Message& message);
+    void OnEventMessage(const Message& message);
+    void OnPoseUpdate(const Message& message);
+    NetworkView* Spawn(const Table& object, bool snap);
+    void ClearRoom();
+    Player& AddRemotePlayer(const Table& player);
+    int NextViewId();
+
+    // Used by NetworkView and Player.
+    void RegisterSceneView(NetworkView* view);
+    void ForgetView(NetworkView* view);
+    void SendRpc(const NetworkView& view, std::string_view method, RpcTarget target, const Array& args);
+    void SendOwnership(const NetworkView& view, int actor);
+    void SendProperties(const Player& player, const Table& changes);
+    int SceneOwner(int viewId) const;
+
+    template <class I, class F>
+    void Notify(F&& call) {
+        const auto targets = callbackTargets;
+        for (CallbackTarget* t : targets) {
+            if (std::find(callbackTargets.begin(), callbackTargets.end(), t) == callbackTargets.end()) continue;
+            if (auto* i = dynamic_cast<I*>(t)) call(*i);
+        }
+    }
+
+    engine::World& world;
+    EnetLibrary library;
+    ClientSettings settings;
+    std::string appVersion;
+    std::unique_ptr<Server> embedded;
+    EnetHostPtr host;
+    ENetPeer* peer = nullptr;
+    ClientState state = ClientState::Disconnected;
+    bool disconnectRequested = false;
+    bool pendingRejoin = false;
+    Op pendingOp = Op::Hello;
+    RoomInfo room;
+    std::string lastRoom;
+    int lastActor = 0;
+    std::int64_t lastToken = 0;
+    std::unique_ptr<Player> localPlayer;
+    std::map<int, std::unique_ptr<Player>> players;  ///< remote players
+    int masterActor = 0;
+    std::map<int, engine::Ref<NetworkView>> views;
+    std::map<int, int> sceneOwners;
+    int nextViewSuffix = 1;
+    std::vector<CallbackTarget*> callbackTargets;
+    double lastPoseSend = -1.0;
+    DecodeLimits limits;
+    Bytes scratch;
+};
+
+}  // namespace rooms

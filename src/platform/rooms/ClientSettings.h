@@ -1,0 +1,23 @@
+#pragma once
+// Where and how a client connects.
+
+#include <cstdint>
+#include <string>
+
+#include "ServerSettings.h"
+
+namespace rooms {
+
+struct ClientSettings {
+    /// Room server address; empty starts a room server inside this client on loopback.
+    std::string serverHost;
+    std::uint16_t serverPort = 5055;
+    std::string nickName;
+    float sendRate = 20.0f;           ///< pose sync messages per second
+    std::uint32_t connectTimeoutMs = 5000;
+    std::uint32_t timeoutMinMs = 5000;   ///< silence after which the server counts as gone, at least
+    std::uint32_t timeoutMaxMs = 10000;  ///< ... and at most
+    ServerSettings embeddedServer;       ///< settings of the in-process server
+};
+
+}  // namespace rooms

@@ -1,0 +1,94 @@
+#pragma once
+// The room server's rules, apart from the network: sessions, rooms, actors, properties, events,
+// remote calls, networked objects and pose relay. The ENet Server feeds it; tests may too.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Message.h"
+#include "ServerRoom.h"
+#include "ServerSettings.h"
+#include "ServerTransport.h"
+
+namespace rooms {
+
+class ServerCore {
+public:
+    ServerCore(ServerSettings settings, ServerTransport& transport);
+
+    void OnConnected(int session);
+    void OnReceived(int session, std::uint8_t channel, std::span<const std::uint8_t> bytes);
+    void OnDisconnected(int session);
+    /// Expires inactive actors and empty rooms.
+    void Tick();
+
+    size_t RoomCount() const { return rooms.size(); }
+    size_t SessionCount() const { return sessions.size(); }
+    const ServerRoom* FindRoom(const std::string& name) const;
+    const ServerSettings& Settings() const { return settings; }
+
+private:
+    struct Session {
+        int id = 0;
+        bool welcomed = false;
+        std::string appVersion;
+        std::string nickName;
+        std::string room;  ///< empty outside a room
+        int actor = 0;
+        double tokens = 0.0;
+        double lastRefill = 0.0;
+    };
+
+    double Now() const;
+    bool TakeToken(Session& session);
+    void Handle(Session& session, const Message& message, std::uint8_t channel);
+    void HandleHello(Session& session, const Message& message);
+    void HandleJoinRandom(Session& session, const Message& message);
+    void HandleCreateRoom(Session& session, const Message& message);
+    void HandleJoinRoom(Session& session, const Message& message);
+    void HandleLeaveRoom(Session& session, const Message& message);
+    void HandleSetProperties(Session& session, ServerRoom& room, const Message& message);
+    void HandleRaiseEvent(Session& session, ServerRoom& room, const Message& message);
+    void HandleInstantiate(Session& session, ServerRoom& room, const Message& message);
+    void HandleDestroy(Session& session, ServerRoom& room, const Message& message);
+    void HandleTransferOwnership(Session& session, ServerRoom& room, const Message& message);
+    void HandleRpc(Session& session, ServerRoom& room, const Message& message);
+    void HandlePose(Session& session, ServerRoom& room, const Message& message, std::uint8_t channel);
+
+    void AddActor(Session& session, ServerRoom& room, const Table& properties, bool created);
+    void Reactivate(Session& session, ServerRoom& room, ServerActor& actor);
+    void SendJoined(Session& session, const ServerRoom& room, const ServerActor& actor, bool created);
+    /// Takes the session's actor out of its room, leaving its seat inactive when asked and allowed.
+    void LeaveCurrentRoom(Session& session, bool becomeInactive);
+    void RemoveActor(ServerRoom& room, int actorNumber);
+    void SwitchMasterIfGone(ServerRoom& room);
+    void CloseRoomIfDone(const std::string& name);
+    void Close(Session& session, DisconnectCause cause);
+
+    ServerRoom* RoomOf(const Session& session);
+    std::string NewRoomName();
+    void Fail(const Session& session, Op op, short code, const std::string& text, int viewId = 0);
+    void SendTo(int session, const Message& message);
+    /// To every active actor of the room except `exceptActor` (0 for nobody).
+    void SendToRoom(const ServerRoom& room, const Message& message, int exceptActor,
+                    std::uint8_t channel = kReliableChannel, bool reliable = true);
+    void SendToActor(const ServerRoom& room, int actor, const Message& message);
+    static Table PlayerTable(const ServerActor& actor);
+    static Table ObjectTable(const ServerObject& object);
+
+    ServerSettings settings;
+    ServerTransport& transport;
+    std::map<int, Session> sessions;
+    std::map<std::string, std::unique_ptr<ServerRoom>> rooms;
+    std::vector<std::string> roomOrder;  ///< creation order, for join random
+    std::mt19937_64 random;
+    DecodeLimits limits;
+    Bytes scratch;
+};
+
+}  // namespace rooms
