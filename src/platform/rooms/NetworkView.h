@@ -55,12 +55,13 @@ public:
     /// others, Others only sends, MasterClient runs it on the master client's copy.
     template <class... Args>
     void RPC(std::string_view method, RpcTarget target, const Args&... args) {
-        RpcWithArguments(method, target, Array{ArgCodec<std::decay_t<Args>>::To(args)...});
+        RpcWithArguments(method, target, Array{ArgCodec<std::decay_t<const Args>>::To(args)...});
     }
     void RpcWithArguments(std::string_view method, RpcTarget target, Array arguments);
 
+    /// The argument types are given, e.g. RegisterMethod<Player*>("SetPlayer", lambda).
     template <class... Args>
-    void RegisterMethod(std::string name, std::function<void(Args...)> method) {
+    void RegisterMethod(std::string name, std::type_identity_t<std::function<void(Args...)>> method) {
         methods[std::move(name)] = [this, method = std::move(method)](const Array& args) {
             return Call<Args...>(method, args, std::index_sequence_for<Args...>{});
         };
