@@ -1,0 +1,79 @@
+#pragma once
+// The client shell: owns the World with its input, pointer, audio and rendering systems, and
+// the window (or, headless, no window at all), and runs frames until asked to stop.
+//
+// A program builds its scene into World() after Open(), then calls Run().
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../core/World.h"
+#include "../io/Result.h"
+
+namespace engine {
+
+class AudioSystem;
+class Input;
+class PointerEvents;
+class Renderer;
+class Window;
+
+struct ApplicationOptions {
+    bool headless = false;      ///< no window; draws nothing unless a picture is asked for
+    std::string screenshot;     ///< render one frame off screen into this PNG and exit
+    long long frames = -1;      ///< stop after this many frames (-1: until closed)
+    int width = 1280;           ///< window or picture size, pixels
+    int height = 720;
+    bool vsync = true;
+    double targetFps = 60.0;    ///< frame pacing when vsync does not already pace
+    std::string title = "Block Tower";
+
+    /// Adds --headless, --screenshot, --frames, --width, --height, --no-vsync, --fps.
+    static void AddFlags(CLI::App& app, ApplicationOptions& options);
+};
+
+class Application {
+public:
+    explicit Application(ApplicationOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    /// Makes the world and its systems, and the window unless headless. Falls back to headless
+    /// (with a warning) when no window can be opened.
+    Status Open();
+    World& GetWorld() { return *world; }
+    Renderer& GetRenderer() { return *renderer; }
+    Input& GetInput() { return *input; }
+    PointerEvents& GetPointerEvents() { return *pointer; }
+    AudioSystem& GetAudio() { return *audio; }
+    bool IsHeadless() const { return !window; }
+    const ApplicationOptions& Options() const { return options; }
+
+    /// Runs frames until the window closes, Quit() is called or --frames is reached; with
+    /// --screenshot, runs one frame, writes the picture and stops. Returns the exit code.
+    int Run();
+    void Quit() { quitRequested = true; }
+    /// Draws the main camera off screen at the options' size and writes a PNG.
+    Status SaveScreenshot(const std::filesystem::path& file);
+    long long FrameCount() const { return frameCount; }
+
+private:
+    void SyncCameraSizes();
+
+    ApplicationOptions options;
+    // The window outlives the world, whose renderer draws into it.
+    std::unique_ptr<Window> window;
+    std::unique_ptr<World> world;
+    Renderer* renderer = nullptr;
+    Input* input = nullptr;
+    PointerEvents* pointer = nullptr;
+    AudioSystem* audio = nullptr;
+    bool quitRequested = false;
+    long long frameCount = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "Window.h"
+
+#include <GLFW/glfw3.h>
+
+#include <fmt/format.h>
+
+#include "../log/Log.h"
+#include "GlfwKeys.h"
+
+namespace engine {
+namespace {
+
+Window* From(void* w) { return static_cast<Window*>(glfwGetWindowUserPointer(static_cast<GLFWwindow*>(w))); }
+
+}  // namespace
+
+Result<std::unique_ptr<Window>> Window::Create(const WindowOptions& options) {
+    using Out = Result<std::unique_ptr<Window>>;
+    if (!glfwInit()) {
+        const char* description = nullptr;
+        glfwGetError(&description);
+        return Out::Failure(fmt::format("Window::Create(): no display ({0})", description ? description : "unknown"));
+    }
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
+    GLFWwindow* handle = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+    if (!handle) {
+        const char* description = nullptr;
+        glfwGetError(&description);
+        glfwTerminate();
+        return Out::Failure(fmt::format("Window::Create(): no OpenGL 3.3 window ({0})", description ? description : "unknown"));
+    }
+    auto window = std::make_unique<Window>(Key{});
+    window->handle = handle;
+    glfwSetWindowUserPointer(handle, window.get());
+    glfwMakeContextCurrent(handle);
+    glfwSwapInterval(options.vsync ? 1 : 0);
+    glfwSetKeyCallback(handle, [](GLFWwindow* w, int k, int s, int a, int m) { OnKey(w, k, s, a, m); });
+    glfwSetMouseButtonCallback(handle, [](GLFWwindow* w, int b, int a, int m) { OnMouseButton(w, b, a, m); });
+    glfwSetCursorPosCallback(handle, [](GLFWwindow* w, double x, double y) { OnCursor(w, x, y); });
+    glfwSetScrollCallback(handle, [](GLFWwindow* w, double x, double y) { OnScroll(w, x, y); });
+    glfwSetWindowFocusCallback(handle, [](GLFWwindow* w, int f) { OnFocus(w, f); });
+    return Out(std::move(window));
+}
+
+Window::~Window() {
+    if (handle) glfwDestroyWindow(static_cast<GLFWwindow*>(handle));
+    glfwTerminate();
+}
+
+void Window::MakeCurrent() { glfwMakeContextCurrent(static_cast<GLFWwindow*>(handle)); }
+
+void Window::FramebufferSize(int& width, int& height) const {
+    glfwGetFramebufferSize(static_cast<GLFWwindow*>(handle), &width, &height);
+}
+
+void Window::Present() { glfwSwapBuffers(static_cast<GLFWwindow*>(handle)); }
+
+void Window::PollEvents() { glfwPollEvents(); }
+
+bool Window::ShouldClose() const { return glfwWindowShouldClose(static_cast<GLFWwindow*>(handle)) != 0; }
+
+void Window::SetShouldClose(bool value) { glfwSetWindowShouldClose(static_cast<GLFWwindow*>(handle), value ? 1 : 0); }
+
+void Window::OnKey(void* w, int key, int, int action, int) {
+    Window* self = From(w);
+    if (!self || !self->input || action == GLFW_REPEAT) return;
+    const KeyCode code = KeyFromGlfw(key);
+    if (code == KeyCode::None) return;
+    if (action == GLFW_PRESS) self->input->PressKey(code);
+    if (action == GLFW_RELEASE) self->input->ReleaseKey(code);
+}
+
+void Window::OnMouseButton(void* w, int button, int action, int) {
+    Window* self = From(w);
+    if (!self || !self->input || button > GLFW_MOUSE_BUTTON_MIDDLE) return;
+    const auto b = static_cast<MouseButton>(button);  // GLFW: 0 left, 1 right, 2 middle
+    if (action == GLFW_PRESS) self->input->PressMouseButton(b);
+    if (action == GLFW_RELEASE) self->input->ReleaseMouseButton(b);
+}
+
+void Window::OnCursor(void* w, double x, double y) {
+    Window* self = From(w);
+    if (!self || !self->input) return;
+    int windowWidth = 0, windowHeight = 0, fbWidth = 0, fbHeight = 0;
+    glfwGetWindowSize(static_cast<GLFWwindow*>(w), &windowWidth, &windowHeight);
+    glfwGetFramebufferSize(static_cast<GLFWwindow*>(w), &fbWidth, &fbHeight);
+    if (windowWidth <= 0 || windowHeight <= 0) return;
+    // Screen coordinates from the top-left to framebuffer pixels from the bottom-left.
+    const double sx = static_cast<double>(fbWidth) / windowWidth, sy = static_cast<double>(fbHeight) / windowHeight;
+    self->input->MoveMouse({static_cast<float>(x * sx), static_cast<float>((windowHeight - y) * sy)});
+}
+
+void Window::OnScroll(void* w, double x, double y) {
+    Window* self = From(w);
+    if (self && self->input) self->input->Scroll({static_cast<float>(x), static_cast<float>(y)});
+}
+
+void Window::OnFocus(void* w, int focused) {
+    Window* self = From(w);
+    if (self && self->input && !focused) self->input->ReleaseAll();
+}
+
+}  // namespace engine

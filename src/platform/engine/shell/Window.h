@@ -1,0 +1,58 @@
+#pragma once
+// A desktop window with an OpenGL 3.3 core context (GLFW), feeding keyboard and mouse into an
+// Input system.
+
+#include <memory>
+#include <string>
+
+#include "../input/Input.h"
+#include "../io/Result.h"
+#include "../render/GraphicsContext.h"
+
+namespace engine {
+
+struct WindowOptions {
+    int width = 1280;   ///< screen coordinates
+    int height = 720;   ///< screen coordinates
+    std::string title = "Block Tower";
+    bool resizable = true;
+    bool vsync = true;
+};
+
+class Window final : public GraphicsContext {
+public:
+    /// Fails (with the reason) when there is no display or no OpenGL 3.3.
+    static Result<std::unique_ptr<Window>> Create(const WindowOptions& options);
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void MakeCurrent() override;
+    bool HasScreen() const override { return true; }
+    void FramebufferSize(int& width, int& height) const override;
+    void Present() override;
+
+    /// Keys, buttons, cursor and scroll go to `input` from now on (null stops it).
+    void SetInput(Input* target) { input = target; }
+    /// Handles pending window events (and feeds the input).
+    void PollEvents();
+    bool ShouldClose() const;
+    void SetShouldClose(bool value);
+
+    struct Key {
+        explicit Key() = default;
+    };
+    explicit Window(Key) {}
+
+private:
+    static void OnKey(void* window, int key, int scancode, int action, int mods);
+    static void OnMouseButton(void* window, int button, int action, int mods);
+    static void OnCursor(void* window, double x, double y);
+    static void OnScroll(void* window, double x, double y);
+    static void OnFocus(void* window, int focused);
+
+    void* handle = nullptr;  // GLFWwindow
+    Input* input = nullptr;
+};
+
+}  // namespace engine

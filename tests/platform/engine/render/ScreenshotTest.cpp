@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/engine/core/World.h"
+#include "platform/engine/picture/PictureCodec.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/TextMesh.h"
+#include "platform/engine/shell/TestScene.h"
+
+namespace engine {
+namespace {
+
+constexpr int Width = 640;
+constexpr int Height = 360;
+
+// Pixels near a screen point (pixels from the bottom-left) that pass `test`.
+int CountAround(const Picture& p, Vector3 screen, int halfWidth, int halfHeight, const std::function<bool(Color32)>& test) {
+    const int cx = static_cast<int>(screen.x), cy = Height - 1 - static_cast<int>(screen.y);
+    int n = 0;
+    for (int y = cy - halfHeight; y <= cy + halfHeight; ++y) {
+        for (int x = cx - halfWidth; x <= cx + halfWidth; ++x) n += test(p.GetPixel(x, y));
+    }
+    return n;
+}
+
+TEST(BlocktowerScreenshot, HeadlessPictureShowsTheBoxAndBothLinesOfText) {
+    const std::filesystem::path out = std::filesystem::path(testing::TempDir()) / "blocktower-shot.png";
+    std::filesystem::remove(out);
+    const std::string command = std::string("\"") + BLOCKTOWER_EXE + "\" --headless --screenshot \"" + out.string() +
+                                "\" --width " + std::to_string(Width) + " --height " + std::to_string(Height);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    auto picture = LoadPicture(out);
+    ASSERT_TRUE(picture) << picture.error();
+    ASSERT_EQ(picture->width, Width);
+    ASSERT_EQ(picture->height, Height);
+
+    // Where the scene's parts fall on screen, from the same scene built here.
+    World world;
+    const TestScene scene = TestScene::Build(world);
+    world.Step(1.0f / 60.0f);
+    scene.camera->SetPixelSize(Width, Height);
+    const Vector3 box = scene.camera->WorldToScreenPoint(scene.box->GetTransform()->Position());
+    const Vector3 english = scene.camera->WorldToScreenPoint(scene.english->GetTransform()->Position());
+    const Vector3 chinese = scene.camera->WorldToScreenPoint(scene.chinese->GetTransform()->Position());
+
+    auto red = [](Color32 c) { return c.r > 60 && c.r > 2 * c.g && c.r > 2 * c.b; };
+    auto yellow = [](Color32 c) { return c.r > 150 && c.g > 130 && c.b < 110; };
+    auto cyan = [](Color32 c) { return c.r < 110 && c.g > 150 && c.b > 140; };
+    struct Case { const char* name; Vector3 at; int halfWidth; int halfHeight; std::function<bool(Color32)> test; int atLeast; };
+    const Case cases[] = {
+        {"box colour where the box stands", box, 4, 4, red, 81},
+        {"english text ink", english, 120, 20, yellow, 60},
+        {"chinese text ink", chinese, 80, 20, cyan, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_GE(CountAround(*picture, c.at, c.halfWidth, c.halfHeight, c.test), c.atLeast);
+    }
+    EXPECT_EQ(CountAround(*picture, box, 10, 10, yellow) + CountAround(*picture, box, 10, 10, cyan), 0)
+        << "no text over the box";
+    EXPECT_EQ(CountAround(*picture, {20, Height - 20.0f, 0}, 10, 10, red), 0) << "the corner is background";
+}
+
+}  // namespace
+}  // namespace engine
