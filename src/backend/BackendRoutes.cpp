@@ -24,7 +24,7 @@ namespace {
 
 void SendJson(Response& res, int status, const Json& body) {
     res.status = status;
-    res.set_content(body.dump(), "application/json");
+    res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
 }
 
 void SendDetail(Response& res, int status, const std::string& detail) { SendJson(res, status, Json{{"detail", detail}}); }
@@ -63,6 +63,15 @@ std::optional<bool> ParseBool(const std::string& text) {
     if (text == "true" || text == "True" || text == "1") return true;
     if (text == "false" || text == "False" || text == "0") return false;
     return std::nullopt;
+}
+
+bool IsUtf8(const std::string& text) {
+    try {
+        (void)Json(text).dump();
+        return true;
+    } catch (const Json::exception&) {
+        return false;
+    }
 }
 
 std::string EncodeQueryValue(const std::string& text) {
@@ -237,6 +246,7 @@ void BackendRoutes::Register(httplib::Server& server) const {
         }
         const std::string path = req.has_file("path") ? req.get_file_value("path").content : std::string();
         if (path.size() > 255) return SendFieldError(res, "path", "Ensure this field has no more than 255 characters.");
+        if (!IsUtf8(path)) return SendFieldError(res, "path", "Not a valid string.");
 
         static const std::regex mediaType(R"([A-Za-z0-9!#$&^_.+-]{1,64}/[A-Za-z0-9!#$&^_.+-]{1,64})");
         const std::string contentType = std::regex_match(upload.content_type, mediaType)

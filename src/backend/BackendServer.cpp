@@ -55,8 +55,9 @@ engine::Result<std::unique_ptr<BackendServer>> BackendServer::Create(BackendOpti
     httplib::SSLServer& http = *self->server;
     http.set_payload_max_length(o.maxUploadBytes);
     http.set_keep_alive_max_count(1000000);
-    http.set_keep_alive_timeout(30);
-    http.set_read_timeout(30);
+    // Stopping waits for idle keep-alive connections, so their time-out bounds a shutdown.
+    http.set_keep_alive_timeout(5);
+    http.set_read_timeout(10);
     http.set_tcp_nodelay(true);
     http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;

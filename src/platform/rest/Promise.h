@@ -66,7 +66,7 @@ private:
             try {
                 state->onResolve(*state->value);
             } catch (const std::exception& e) {
-                if (state->onReject) state->onReject(RequestError{0, e.what(), 0});
+                if (state->onReject) state->onReject(RequestError{0, e.what(), 0, {}});
             }
         } else if (state->error && state->onReject) {
             state->delivered = true;

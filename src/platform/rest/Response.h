@@ -15,6 +15,7 @@ struct RequestError {
     long status = 0;      ///< HTTP status of the last attempt; 0 when the transport failed
     std::string message;
     int retries = 0;      ///< retries made before giving up
+    std::string body;     ///< answer of the last attempt, when there was one
 };
 
 }  // namespace rest

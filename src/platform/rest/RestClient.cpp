@@ -197,7 +197,8 @@ void RestClient::Finish(Transfer* t, int curlCode) {
     } else {
         if (r.options.debugLog) engine::Log("REST {0} {1} failed: {2}", MethodName(r.method), r.url, error);
         settled.push_back([reject = std::move(t->reject),
-                           failure = RequestError{response.status, std::move(error), t->retries}]() mutable {
+                           failure = RequestError{response.status, std::move(error), t->retries,
+                                                  std::move(response.body)}]() mutable {
             reject(std::move(failure));
         });
     }

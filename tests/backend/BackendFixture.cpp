@@ -1,0 +1,67 @@
+#include "BackendFixture.h"
+
+namespace backend_test {
+
+std::unique_ptr<rest_test::TempFolder> BackendFixture::certFolder;
+rest_test::TestCertificates BackendFixture::certs;
+
+void BackendFixture::SetUpTestSuite() {
+    certFolder = std::make_unique<rest_test::TempFolder>();
+    certs = rest_test::MakeCertificates(certFolder->Path());
+}
+
+void BackendFixture::TearDownTestSuite() { certFolder.reset(); }
+
+void BackendFixture::SetUp() {
+    data = std::make_unique<rest_test::TempFolder>();
+    client = std::make_unique<rest::RestClient>(rest::TlsOptions{certs.caFile.string(), certs.pin});
+}
+
+void BackendFixture::TearDown() {
+    client.reset();
+    StopServer();
+    data.reset();
+}
+
+void BackendFixture::StartServer(int pageSize, bool seed) {
+    StopServer();
+    backend::BackendOptions options;
+    options.port = 0;
+    options.dbFile = (data->Path() / "backend.db").string();
+    options.mediaDir = MediaDir().string();
+    options.certFile = certs.certFile.string();
+    options.keyFile = certs.keyFile.string();
+    options.seedDir = seed ? BLOCKTOWER_CONTENT_DIR "/levels" : "";
+    options.pageSize = pageSize;
+    options.logRequests = false;
+    auto created = backend::BackendServer::Create(options);
+    ASSERT_TRUE(created) << created.error();
+    server = std::move(*created);
+    server->Start();
+}
+
+void BackendFixture::StopServer() {
+    // Idle keep-alive connections would hold the server's workers until their time-out.
+    if (client) client = std::make_unique<rest::RestClient>(rest::TlsOptions{certs.caFile.string(), certs.pin});
+    if (server) server->Stop();
+    server.reset();
+}
+
+std::string BackendFixture::Url(const std::string& path) const {
+    return "https://127.0.0.1:" + std::to_string(server->Port()) + "/" + path;
+}
+
+BackendFixture::Answer BackendFixture::Call(rest::Method method, const std::string& path, const std::string& body) {
+    rest::Request request;
+    request.method = method;
+    request.url = Url(path);
+    request.body = body;
+    auto promise = client->Send(request);
+    Settle(promise);
+    if (promise.IsResolved()) return {promise.Value()->status, promise.Value()->body, promise.Value()->contentType};
+    if (promise.IsRejected()) return {promise.Error()->status, promise.Error()->body, {}};
+    ADD_FAILURE() << "no answer for " << path;
+    return {};
+}
+
+}  // namespace backend_test

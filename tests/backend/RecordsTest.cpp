@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "backend/RecordKind.h"
+#include "services/records/Access.h"
+#include "services/records/Account.h"
+#include "services/records/Device.h"
+#include "services/records/GameRound.h"
+#include "services/records/ListEnvelope.h"
+#include "services/records/Media.h"
+#include "services/records/Promotion.h"
+#include "services/records/RecordTimestamp.h"
+#include "services/records/Statistic.h"
+
+namespace {
+
+using engine::Json;
+
+std::vector<std::string> Keys(const Json& j) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : j.items()) keys.push_back(key);
+    return keys;
+}
+
+std::vector<std::string> PublicColumns(const backend::RecordKind& kind) {
+    std::vector<std::string> names;
+    for (const auto& c : kind.columns) {
+        if (!c.internal) names.push_back(c.name);
+    }
+    return names;
+}
+
+TEST(Records, KeysAreTheFieldNamesInOrderAndTheBackendStoresTheSame) {
+    struct Case {
+        const char* name;
+        Json record;
+        std::vector<std::string> keys;
+        const backend::RecordKind& kind;
+    };
+    const Case cases[] = {
+        {"Access", tower::Access{}, {"account_id", "count", "avg_duration", "total_time", "last_updated"},
+         backend::RecordKinds::Access()},
+        {"Account", tower::Account{},
+         {"account_id", "name", "age", "gender", "grade", "info", "media_id", "performance_id", "inventory_id",
+          "created_time"},
+         backend::RecordKinds::Account()},
+        {"Device", tower::Device{}, {"dev_id", "UUID", "manufactor", "accounts_info", "extra", "created_time"},
+         backend::RecordKinds::Device()},
+        {"GameRound", tower::GameRound{},
+         {"round_id", "account_id", "media_id", "shared", "usage", "info", "created_time"},
+         backend::RecordKinds::GameRound()},
+        {"Media", tower::Media{}, {"media_id", "type_id", "path", "data", "created_time"},
+         backend::RecordKinds::Media()},
+        {"Promotion", tower::Promotion{},
+         {"prom_id", "title", "type_id", "valid", "start_time", "end_time", "info", "message"},
+         backend::RecordKinds::Promotion()},
+        {"Statistic", tower::Statistic{},
+         {"stat_id", "account_id", "type_id", "total_count", "total_success", "total_time", "info", "created_time"},
+         backend::RecordKinds::Statistic()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Keys(c.record), c.keys);
+        EXPECT_EQ(PublicColumns(c.kind), c.keys);
+    }
+    EXPECT_EQ(engine::ToJson(tower::GameRound{3, 0, 9, true, "0", "{}", "t"}),
+              R"({"round_id":3,"account_id":0,"media_id":9,"shared":true,"usage":"0","info":"{}","created_time":"t"})");
+}
+
+TEST(Records, AnswersWithExtraKeysParseAndMissingKeysStayEmpty) {
+    auto statistic = engine::FromJson<tower::Statistic>(
+        R"({"stat_id": 4, "total_count": 12, "owner": {"x": 1}, "url": "/statistics/4/"})");
+    ASSERT_TRUE(statistic) << statistic.error();
+    EXPECT_EQ(statistic->stat_id, 4);
+    EXPECT_EQ(statistic->total_count, 12);
+    EXPECT_EQ(statistic->info, "");
+
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t results;
+    };
+    const Case cases[] = {
+        {"full envelope", R"({"count": 2, "next": "https://x/?page=2", "previous": null,
+                             "results": [{"dev_id": 1, "UUID": "a"}, {"dev_id": 2, "extra": "{}", "x": 0}]})", 2},
+        {"empty results", R"({"count": 0, "next": null, "previous": null, "results": []})", 0},
+        {"results only", R"({"results": [{"dev_id": 5}]})", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = engine::FromJson<tower::DeviceResponse>(c.text);
+        ASSERT_TRUE(page) << page.error();
+        EXPECT_EQ(page->results.size(), c.results);
+    }
+    EXPECT_FALSE(engine::FromJson<tower::DeviceResponse>(R"({"results": {"dev_id": 1}})"));
+    EXPECT_FALSE(engine::FromJson<tower::Device>(R"({"dev_id": "1"})"));
+
+    tower::ListEnvelope<tower::Device> envelope{1, std::nullopt, std::string("https://h/?page=1"), {tower::Device{}}};
+    const Json written = envelope;
+    EXPECT_EQ(Keys(written), (std::vector<std::string>{"count", "next", "previous", "results"}));
+    EXPECT_TRUE(written["next"].is_null());
+}
+
+TEST(Records, TimestampIsLocalWallClockWhateverTheZone) {
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved ? saved : "";
+    for (const char* zone : {"UTC", "Asia/Tokyo", "America/New_York", "Australia/Adelaide"}) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        tzset();
+        std::tm local{};
+        local.tm_year = 2021 - 1900;
+        local.tm_mon = 2;
+        local.tm_mday = 4;
+        local.tm_hour = 9;
+        local.tm_min = 5;
+        local.tm_sec = 3;
+        local.tm_isdst = -1;
+        const auto when = std::chrono::system_clock::from_time_t(std::mktime(&local));
+        EXPECT_EQ(tower::RecordTimestamp(when), "2021-03-04 09:05:03Z");
+    }
+    if (saved) {
+        setenv("TZ", previous.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+    std::tm evening{};
+    evening.tm_year = 1999 - 1900;
+    evening.tm_mon = 11;
+    evening.tm_mday = 31;
+    evening.tm_hour = 23;
+    evening.tm_min = 59;
+    evening.tm_sec = 59;
+    EXPECT_EQ(tower::FormatRecordTimestamp(evening), "1999-12-31 23:59:59Z");
+}
+
+}  // namespace
