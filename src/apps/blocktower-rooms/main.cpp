@@ -1,0 +1,58 @@
+// blocktower-rooms: the room relay server. Listens on UDP until SIGINT or SIGTERM.
+
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <ctime>
+#include <string>
+
+#include "platform/engine/log/Log.h"
+#include "platform/rooms/EnetHost.h"
+#include "platform/rooms/Server.h"
+
+namespace {
+
+/// Blocks the stop signals so the loop can collect them without a handler.
+sigset_t StopSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+bool StopRequested(const sigset_t& set) {
+    timespec none{0, 0};
+    return sigtimedwait(&set, nullptr, &none) > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Room server of the block tower game"};
+    std::string listen = "127.0.0.1:5055";
+    rooms::ServerSettings settings;
+    app.add_option("--listen", listen, "HOST:PORT to listen on (UDP)")->capture_default_str();
+    app.add_option("--max-message-bytes", settings.maxMessageBytes, "largest message a peer may send")->capture_default_str();
+    app.add_option("--max-objects-per-actor", settings.maxObjectsPerActor, "live networked objects per actor")->capture_default_str();
+    app.add_option("--message-rate", settings.messageRate, "messages per second a peer may send")->capture_default_str();
+    CLI11_PARSE(app, argc, argv);
+
+    const auto endpoint = rooms::ParseEndpoint(listen);
+    if (!endpoint) {
+        engine::LogError("blocktower-rooms: {0}", endpoint.error());
+        return 2;
+    }
+    const sigset_t stops = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+
+    rooms::Server server(settings);
+    if (const auto status = server.Listen(endpoint->host, endpoint->port); !status) {
+        engine::LogError("blocktower-rooms: {0}", status.error());
+        return 1;
+    }
+    while (!StopRequested(stops)) server.Service(10);
+    engine::Log("blocktower-rooms: stopping; {0} rooms open", server.Core().RoomCount());
+    server.Shutdown();
+    return 0;
+}
