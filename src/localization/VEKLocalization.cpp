@@ -12,8 +12,15 @@
 namespace TelvarEngine::Localization {
 
 VEKLocalization* VEKLocalization::LiveStore(engine::World& world) {
-    if (VEKLocalization* recorded = LocalizationState::Of(world).InstanceReference.Get()) return recorded;
-    return Instance(world);
+    LocalizationState& state = LocalizationState::Of(world);
+    if (VEKLocalization* recorded = state.InstanceReference.Get()) return recorded;
+    // A scene without a store gets the template's rather than an empty one.
+    if (!world.FindObjectOfType<VEKLocalization>() && world.Templates().Contains(PrefabName)) {
+        world.Instantiate(PrefabName);
+    }
+    VEKLocalization* store = Instance(world);
+    state.InstanceReference = store;
+    return store;
 }
 
 bool VEKLocalization::LoadIfNotInScene(engine::World& world) {
@@ -81,7 +88,7 @@ Sprite VEKLocalization::GetSprite(engine::World& world, const std::string& key) 
 }
 
 bool VEKLocalization::ChangeLanguage(engine::World& world, Language language) {
-    VEKLocalization* store = Instance(world);
+    VEKLocalization* store = LiveStore(world);
     const auto& languages = store->m_languages;
     const auto it = std::find_if(languages.begin(), languages.end(),
                                  [language](const auto& l) { return l && l->Language() == language; });
@@ -100,7 +107,7 @@ bool VEKLocalization::ChangeLanguage(engine::World& world, Language language) {
 }
 
 void VEKLocalization::LoadNextLevel(engine::World& world) {
-    VEKLocalization* store = Instance(world);
+    VEKLocalization* store = LiveStore(world);
     const auto scene = store->m_nextScene.SceneName();
     if (!scene) {
         Debugger::LogError(world, "There is no specifed scene to load");
@@ -110,7 +117,7 @@ void VEKLocalization::LoadNextLevel(engine::World& world) {
     Telvar::LoadLevelAfterDelay(world, *scene, static_cast<float>(store->m_loadSceneDelay));
 }
 
-bool VEKLocalization::IsInitialized(engine::World& world) { return Instance(world)->m_isInitialized; }
+bool VEKLocalization::IsInitialized(engine::World& world) { return LiveStore(world)->m_isInitialized; }
 
 Language VEKLocalization::CurrentLanguage(engine::World& world) {
     if (!LoadIfNotInScene(world)) return Language::English;

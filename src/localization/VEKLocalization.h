@@ -82,7 +82,8 @@ public:
     void SetLoadSceneDelay(int seconds) { m_loadSceneDelay = seconds; }
 
 private:
-    /// The store the loader recorded, else the singleton's.
+    /// The store the loader recorded, else the one in the scene, else the template's, else a
+    /// new empty one.
     static VEKLocalization* LiveStore(engine::World& world);
 
     std::shared_ptr<LocalizedLanguage> m_currentLanguage;
