@@ -43,6 +43,23 @@ Result<Bytes> EncodePng(const Picture& picture) {
     return out;
 }
 
+Result<Bytes> EncodeJpeg(const Picture& picture, int quality) {
+    if (picture.Empty() || picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height * 4) {
+        return Result<Bytes>::Failure("EncodeJpeg(): empty or malformed picture");
+    }
+    Bytes out;
+    auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<Bytes*>(context);
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        bytes->insert(bytes->end(), p, p + size);
+    };
+    const int q = quality < 1 ? 1 : (quality > 100 ? 100 : quality);
+    if (!stbi_write_jpg_to_func(append, &out, picture.width, picture.height, 4, picture.pixels.data(), q)) {
+        return Result<Bytes>::Failure("EncodeJpeg(): encoder failed");
+    }
+    return out;
+}
+
 Result<Picture> LoadPicture(const std::filesystem::path& file) {
     auto bytes = ReadFileBytes(file);
     if (!bytes) return Result<Picture>::Failure(fmt::format("LoadPicture(): cannot read {0}", file.string()));
