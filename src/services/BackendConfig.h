@@ -1,0 +1,26 @@
+#pragma once
+// Where the backend is and how its certificate is checked: config keys "backend" (base URL,
+// ending with a slash), "ca" (PEM file of trusted CAs) and "pub-key" (pin of the server's public
+// key, "sha256//<base64>"; empty: no pin).
+
+#include <string>
+
+namespace engine {
+class Config;
+}
+
+namespace tower {
+
+struct BackendConfig {
+    static constexpr const char* DefaultAddress = "https://127.0.0.1:8000/";
+
+    std::string address = DefaultAddress;
+    std::string caFile;
+    std::string PUB_KEY;
+
+    /// Registers the shipped defaults of the three keys as the config's default layer.
+    static void AddDefaults(engine::Config& config);
+    static BackendConfig FromConfig(const engine::Config& config);
+};
+
+}  // namespace tower
