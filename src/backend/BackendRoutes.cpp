@@ -122,6 +122,7 @@ void BackendRoutes::Register(httplib::Server& server) const {
                 return SendFieldError(res, kind.key, "Ensure this value is greater than or equal to 1.");
             }
             auto stored = store.Create(kind, *row);
+            lists.Invalidate();
             if (!stored) return SendStoreFailure(res, stored.error());
             if (!*stored) return SendFieldError(res, kind.key, std::string("A record with this ") + kind.key + " already exists.");
             SendJson(res, 201, PublicRecord(kind, **stored));
@@ -152,6 +153,7 @@ void BackendRoutes::Register(httplib::Server& server) const {
                 if (c.internal) (*row)[c.name] = (**previous)[c.name];
             }
             auto stored = store.Update(kind, *id, *row);
+            lists.Invalidate();
             if (!stored) return SendStoreFailure(res, stored.error());
             if (!*stored) return SendDetail(res, 404, "Not found.");
             SendJson(res, 200, PublicRecord(kind, **stored));
@@ -159,6 +161,13 @@ void BackendRoutes::Register(httplib::Server& server) const {
     };
     const auto list = [this](const RecordKind& kind, std::vector<Filter> filters) {
         return [this, &kind, filters](const Request& req, Response& res) {
+            const std::string cacheKey = req.get_header_value("Host") + " " + req.target;
+            if (auto cached = lists.Find(cacheKey)) {
+                res.status = 200;
+                res.set_content(*cached, "application/json");
+                return;
+            }
+            const std::uint64_t generation = lists.Generation();
             ListQuery query;
             query.pageSize = options.pageSize;
             if (req.has_param("page")) {
@@ -195,6 +204,7 @@ void BackendRoutes::Register(httplib::Server& server) const {
             for (const Json& row : result->rows) results.push_back(PublicRecord(kind, row));
             body["results"] = std::move(results);
             SendJson(res, 200, body);
+            lists.Store(cacheKey, generation, res.body);
         };
     };
 
@@ -265,6 +275,7 @@ void BackendRoutes::Register(httplib::Server& server) const {
         row["content_type"] = contentType;
         row["size"] = static_cast<long long>(upload.content.size());
         auto stored = store.Create(mediaKind, row);
+        lists.Invalidate();
         if (!stored || !*stored) {
             media.Remove(*name);
             return SendStoreFailure(res, stored ? "no record" : stored.error());

@@ -3,6 +3,7 @@
 // accepted, since the game joins a base URL ending in "/" with paths starting with "/").
 
 #include "BackendOptions.h"
+#include "ListCache.h"
 #include "MediaFolder.h"
 #include "RecordStore.h"
 
@@ -23,6 +24,7 @@ private:
     RecordStore& store;
     const MediaFolder& media;
     const BackendOptions& options;
+    mutable ListCache lists;
 };
 
 }  // namespace backend

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Backend requests per second with wrk over HTTPS and keep-alive on loopback: the server pinned
+# to 2 cores, wrk with 2 connections per server core on other cores. Prints table rows.
+set -euo pipefail
+build=${1:?usage: run.sh BUILD_DIR}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+binary="$build/src/apps/blocktower-backend"
+[ -x "$binary" ] || { echo "| backend | not built | | | |"; exit 0; }
+command -v wrk >/dev/null || { echo "| backend | wrk missing | | | |"; exit 0; }
+
+work=$(mktemp -d)
+server=""
+cleanup() {
+  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$root/scripts/gen-cert.sh" "$work/cert"
+cores=$(nproc)
+server_cpus="" client_cpus=""
+if [ "$cores" -ge 4 ]; then server_cpus="taskset -c 0,1"; client_cpus="taskset -c 2-$((cores - 1))"; fi
+
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+$server_cpus "$binary" --listen "127.0.0.1:$port" --db "$work/backend.db" --media-dir "$work/media" \
+  --cert "$work/cert/server.crt" --key "$work/cert/server.key" --seed "$root/content/levels" \
+  >"$work/server.log" 2>&1 &
+server=$!
+base="https://127.0.0.1:$port/"
+curl_tls=(--silent --show-error --cacert "$work/cert/ca.crt")
+for _ in $(seq 50); do curl "${curl_tls[@]}" -o /dev/null "$base/health" 2>/dev/null && break; sleep 0.1; done
+for i in $(seq 40); do
+  curl "${curl_tls[@]}" -o /dev/null -H 'Content-Type: application/json' \
+    -d "{\"account_id\":$i,\"total_count\":$((i * 37 % 100)),\"total_time\":\"0\",\"info\":\"{}\"}" "$base/statistics/"
+done
+
+# Median requests per second of three runs; non-2xx answers make the run count as 0.
+rate() {
+  local runs=()
+  for _ in 1 2 3; do
+    local out
+    out=$($client_cpus wrk -t2 -c4 -d3s "$@" 2>&1)
+    if grep -q 'Non-2xx' <<<"$out"; then runs+=(0); else runs+=("$(awk '/Requests\/sec/ {printf "%d", $2}' <<<"$out")"); fi
+  done
+  printf '%s\n' "${runs[@]}" | sort -n | sed -n 2p
+}
+verdict() { if [ "$1" -ge "$2" ]; then echo "≥ $2 req/s: pass"; else echo "≥ $2 req/s: FAIL"; fi; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+
+health=$(rate "$base/health")
+top=$(rate "$base/statistics/?page=1")
+own=$(rate -s "$here/get-own-statistics.lua" "$base")
+post=$(rate -s "$here/post-statistic.lua" "$base/statistics/")
+
+echo "| backend GET /health (baseline: routing, TLS, one tiny query) | $health req/s | | | |"
+echo "| backend GET /statistics/?page=1 (leaderboard) | $top req/s | $health req/s | $(ratio "$top" "$health") | $(verdict "$top" 10000) |"
+echo "| backend GET /statistics/?account_id=N (random N, from SQLite) | $own req/s | $health req/s | $(ratio "$own" "$health") | |"
+echo "| backend POST /statistics/ (fsync per commit) | $post req/s | $health req/s | $(ratio "$post" "$health") | $(verdict "$post" 2000) |"
+
+head -c $((1 << 20)) /dev/urandom >"$work/picture.png"
+start=$(date +%s%N)
+answer=$(curl "${curl_tls[@]}" -F type_id=0 -F path=0 -F "upload=@$work/picture.png;type=image/png" "$base/uploads/")
+id=$(python3 -c 'import json, sys; print(json.loads(sys.argv[1])["media_id"])' "$answer")
+curl "${curl_tls[@]}" -o "$work/downloaded.png" "$base/downloads/?media_id=$id"
+ms=$(( ($(date +%s%N) - start) / 1000000 ))
+if cmp -s "$work/picture.png" "$work/downloaded.png"; then same="byte for byte: pass"; else same="byte for byte: FAIL"; fi
+echo "| backend 1 MiB picture upload + download | $ms ms | | | $same |"
