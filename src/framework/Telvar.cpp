@@ -8,6 +8,7 @@
 #include "Debugger.h"
 #include "platform/engine/settings/Settings.h"
 #include "platform/engine/text/Formatter.h"
+#include "platform/engine/ui/Button.h"
 
 namespace TelvarEngine {
 
@@ -94,6 +95,24 @@ void Telvar::SetLoggingType(engine::World& world, engine::LogLevel level) {
 Notification& Telvar::onSceneChanged(engine::World& world) { return TelvarContext::Of(world).SceneChanged(); }
 
 bool Telvar::IsPaused(engine::World& world) { return Instance(world)->isPaused; }
+
+void Telvar::SetPaused(engine::World& world, bool paused) { Instance(world)->isPaused = paused; }
+
+void Telvar::AddPauseListener(engine::World& world, engine::Button& button, Action onPauseIn, Action onPauseOut) {
+    button.onClick.AddListener([&world, onPauseIn = std::move(onPauseIn), onPauseOut = std::move(onPauseOut)] {
+        const Action& action = IsPaused(world) ? onPauseIn : onPauseOut;
+        if (action) action();
+    });
+}
+
+void Telvar::AddPauseListener(engine::Button& pauseBtn, engine::Button& resumeBtn, Action onPauseIn, Action onPauseOut) {
+    pauseBtn.onClick.AddListener([onPauseIn = std::move(onPauseIn)] {
+        if (onPauseIn) onPauseIn();
+    });
+    resumeBtn.onClick.AddListener([onPauseOut = std::move(onPauseOut)] {
+        if (onPauseOut) onPauseOut();
+    });
+}
 
 bool Telvar::IsOnPause(engine::World& world) { return IsPaused(world) || world.GetTime().timeScale == 0.0f; }
 

@@ -15,6 +15,10 @@
 #include "platform/engine/io/Result.h"
 #include "platform/engine/math/Color.h"
 
+namespace engine {
+class Button;
+}
+
 namespace TelvarEngine {
 
 class Telvar final : public DesignPatterns::Singleton<Telvar> {
@@ -41,6 +45,7 @@ public:
     static Notification& onSceneChanged(engine::World& world);
 
     static bool IsPaused(engine::World& world);
+    static void SetPaused(engine::World& world, bool paused);
     /// Paused, or the time scale is 0.
     static bool IsOnPause(engine::World& world);
 
@@ -64,6 +69,12 @@ public:
     static void SlowMotion(engine::World& world, float duration, float scaleFactor, Action callback = {});
     /// Loads the scene named `level` after `delay` seconds of real time.
     static void LoadLevelAfterDelay(engine::World& world, std::string level, float delay);
+
+    /// Each click of `button` runs `onPauseIn` while paused, else `onPauseOut`.
+    static void AddPauseListener(engine::World& world, engine::Button& button, Action onPauseIn, Action onPauseOut);
+    /// Clicks of `pauseBtn` run `onPauseIn`, clicks of `resumeBtn` run `onPauseOut`.
+    static void AddPauseListener(engine::Button& pauseBtn, engine::Button& resumeBtn, Action onPauseIn,
+                                 Action onPauseOut);
 
     static engine::Color RandomColor(engine::World& world);
     static engine::Color RandomColor(engine::World& world, float maxR, float maxG, float maxB, float minA);

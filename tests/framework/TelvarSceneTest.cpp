@@ -2,6 +2,7 @@
 
 #include "framework/Telvar.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/ui/Button.h"
 
 using TelvarEngine::Telvar;
 
@@ -98,4 +99,22 @@ TEST(TelvarScenes, IsOnPauseFollowsTheTimeScale) {
     EXPECT_FALSE(Telvar::IsOnPause(world));
     world.GetTime().timeScale = 0.0f;
     EXPECT_TRUE(Telvar::IsOnPause(world));
+}
+
+TEST(TelvarScenes, PauseListenersFollowThePauseFlag) {
+    engine::World world;
+    engine::Button* toggle = world.CreateGameObject("toggle")->AddComponent<engine::Button>();
+    engine::Button* pause = world.CreateGameObject("pause")->AddComponent<engine::Button>();
+    engine::Button* resume = world.CreateGameObject("resume")->AddComponent<engine::Button>();
+    std::vector<std::string> calls;
+    Telvar::AddPauseListener(world, *toggle, [&] { calls.push_back("in"); }, [&] { calls.push_back("out"); });
+    Telvar::AddPauseListener(*pause, *resume, [&] { calls.push_back("pause"); }, [&] { calls.push_back("resume"); });
+
+    toggle->onClick.Invoke();
+    Telvar::SetPaused(world, true);
+    EXPECT_TRUE(Telvar::IsOnPause(world));
+    toggle->onClick.Invoke();
+    resume->onClick.Invoke();
+    pause->onClick.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"out", "in", "resume", "pause"}));
 }
