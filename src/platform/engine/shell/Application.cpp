@@ -19,7 +19,7 @@ void ApplicationOptions::AddFlags(CLI::App& app, ApplicationOptions& o) {
     app.add_option("--width", o.width, "Window or picture width in pixels")->check(CLI::Range(16, 8192));
     app.add_option("--height", o.height, "Window or picture height in pixels")->check(CLI::Range(16, 8192));
     app.add_flag("!--no-vsync", o.vsync, "Do not wait for the display's refresh");
-    app.add_option("--fps", o.targetFps, "Frame rate cap when vsync is off or headless")->check(CLI::Range(0.0, 1000.0));
+    app.add_option("--fps", o.targetFps, "Frame rate cap, 0 for none")->check(CLI::Range(0.0, 1000.0));
 }
 
 Application::Application(ApplicationOptions o) : options(std::move(o)) {}
@@ -76,7 +76,8 @@ int Application::Run() {
             return 1;
         }
     }
-    FramePacer pacer(window && options.vsync ? 0.0 : options.targetFps);
+    // Also paced with vsync on: a virtual or hidden display may not wait for a refresh.
+    FramePacer pacer(options.targetFps);
     float dt = 1.0f / static_cast<float>(options.targetFps > 0 ? options.targetFps : 60.0);
     while (!quitRequested) {
         if (window) {

@@ -28,7 +28,7 @@ struct ApplicationOptions {
     int width = 1280;           ///< window or picture size, pixels
     int height = 720;
     bool vsync = true;
-    double targetFps = 60.0;    ///< frame pacing when vsync does not already pace
+    double targetFps = 60.0;    ///< frame rate cap (0: none)
     std::string title = "Block Tower";
 
     /// Adds --headless, --screenshot, --frames, --width, --height, --no-vsync, --fps.

@@ -164,5 +164,54 @@ TEST(OffscreenRender, CullingMaskHidesOtherLayers) {
     EXPECT_TRUE(Near(picture->GetPixel(25, 25), {0, 0, 255, 255}, 4));
 }
 
+TEST(OffscreenRender, TextureFromPictureKeepsItsOrientation) {
+    Scene s;
+    Picture picture(2, 2);
+    picture.SetPixel(0, 0, {255, 0, 0, 255});    // top-left red
+    picture.SetPixel(1, 0, {0, 255, 0, 255});    // top-right green
+    picture.SetPixel(0, 1, {255, 255, 255, 255});  // bottom-left white
+    picture.SetPixel(1, 1, {0, 0, 0, 255});      // bottom-right black
+    auto texture = Texture::FromPicture(picture);
+    texture->filterMode = FilterMode::Point;
+    MeshRenderer* quad = s.Add(PrimitiveType::Quad, Color::white(), {0, 0, 0}, {4, 4, 1});
+    quad->SharedMaterial()->mainTexture = texture;
+    auto shot = s.Capture(100, 100);
+    ASSERT_TRUE(shot) << shot.error();
+    const Vector3 topLeft = s.camera->WorldToScreenPoint({-1, 1, 0});
+    const Vector3 bottomRight = s.camera->WorldToScreenPoint({1, -1, 0});
+    auto at = [&](Vector3 p) { return shot->GetPixel(static_cast<int>(p.x), 99 - static_cast<int>(p.y)); };
+    EXPECT_TRUE(Near(at(topLeft), {255, 0, 0, 255}, 4));
+    EXPECT_TRUE(Near(at(bottomRight), {0, 0, 0, 255}, 4));
+    EXPECT_TRUE(Near(at({topLeft.x, bottomRight.y, 0}), {255, 255, 255, 255}, 4));
+
+    // A changed picture reaches the GPU copy.
+    picture.Fill({0, 0, 255, 255});
+    texture->SetPicture(picture);
+    auto again = s.Capture(100, 100);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(Near(again->GetPixel(static_cast<int>(topLeft.x), 99 - static_cast<int>(topLeft.y)), {0, 0, 255, 255}, 4));
+}
+
+TEST(OffscreenRender, CamerasClearAndLayerInDepthOrder) {
+    Scene s;
+    s.Add(PrimitiveType::Box, Color::red(), {0, 0, 0});
+    GameObject* overlayObject = s.world.CreateGameObject("Overlay camera");
+    overlayObject->GetTransform()->SetPosition({0, 0, -5});
+    auto* overlay = overlayObject->AddComponent<Camera>();
+    s.camera->targetTexture = RenderTexture::Create(40, 40);
+    overlay->targetTexture = s.camera->targetTexture;
+    overlay->clearFlags = CameraClearFlags::Nothing;
+    overlay->cullingMask = LayerMask::Nothing();
+    auto first = s.renderer->RenderToTexture(s.world, *s.camera);
+    auto second = s.renderer->RenderToTexture(s.world, *overlay);  // draws nothing, clears nothing
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->pixels, second->pixels);
+    overlay->clearFlags = CameraClearFlags::SolidColor;
+    overlay->backgroundColor = Color::green();
+    auto cleared = s.renderer->RenderToTexture(s.world, *overlay);
+    ASSERT_TRUE(cleared);
+    EXPECT_TRUE(Near(cleared->GetPixel(20, 20), {0, 255, 0, 255}, 2));
+}
+
 }  // namespace
 }  // namespace engine

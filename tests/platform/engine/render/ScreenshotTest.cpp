@@ -27,13 +27,35 @@ int CountAround(const Picture& p, Vector3 screen, int halfWidth, int halfHeight,
     return n;
 }
 
-TEST(BlocktowerScreenshot, HeadlessPictureShowsTheBoxAndBothLinesOfText) {
+// Runs blocktower with `prefix` in front and `flags` after, writing a screenshot; the picture it wrote.
+Result<Picture> Shoot(const std::string& prefix, const std::string& flags) {
     const std::filesystem::path out = std::filesystem::path(testing::TempDir()) / "blocktower-shot.png";
     std::filesystem::remove(out);
-    const std::string command = std::string("\"") + BLOCKTOWER_EXE + "\" --headless --screenshot \"" + out.string() +
+    const std::string command = prefix + "\"" + BLOCKTOWER_EXE + "\" " + flags + " --screenshot \"" + out.string() +
                                 "\" --width " + std::to_string(Width) + " --height " + std::to_string(Height);
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    auto picture = LoadPicture(out);
+    if (std::system(command.c_str()) != 0) return Result<Picture>::Failure("failed: " + command);
+    return LoadPicture(out);
+}
+
+void ExpectTestScene(const Result<Picture>& picture);
+
+TEST(BlocktowerScreenshot, HeadlessPictureShowsTheBoxAndBothLinesOfText) {
+    ExpectTestScene(Shoot("", "--headless"));
+}
+
+TEST(BlocktowerScreenshot, WindowOnAVirtualDisplayGivesTheSamePicture) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run here";
+    ExpectTestScene(Shoot("xvfb-run -a ", "--frames 3"));
+}
+
+TEST(BlocktowerScreenshot, RunsTheAskedNumberOfFramesAndExitsCleanly) {
+    const std::string command = std::string("\"") + BLOCKTOWER_EXE + "\" --headless --frames 5 --fps 0";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    const std::string bad = std::string("\"") + BLOCKTOWER_EXE + "\" --headless --frames nonsense 2>/dev/null";
+    EXPECT_NE(std::system(bad.c_str()), 0);
+}
+
+void ExpectTestScene(const Result<Picture>& picture) {
     ASSERT_TRUE(picture) << picture.error();
     ASSERT_EQ(picture->width, Width);
     ASSERT_EQ(picture->height, Height);
