@@ -2,6 +2,7 @@
 // The network data source: each getter makes a new client on the shared transport.
 
 #include "BackendConfig.h"
+#include "CustomCertificateHandler.h"
 #include "IDataSourceService.h"
 #include "platform/rest/RestClient.h"
 
