@@ -1,7 +1,8 @@
 #pragma once
 // How a surface looks: named colour and float properties, a main texture, lit or unlit,
 // opaque or blended. "_Color" is the base colour, "_EmissionColor" light of its own, scaled
-// by "_Intensity" (1 when unset).
+// by "_Intensity" (1 when unset). "_EdgeDarkening" (0..1) draws a thin dark line round each
+// face of a box, so stacked blocks read apart.
 
 #include <map>
 #include <memory>

@@ -52,6 +52,7 @@ uniform int uShadowed;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uEdgeDarkening;
 out vec4 fragColor;
 float Shadow() {
     vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
@@ -71,6 +72,12 @@ void main() {
         float diffuse = max(dot(n, -uLightDirection), 0.0);
         float shadow = (uShadowed == 1 && diffuse > 0.0) ? Shadow() : 1.0;
         color = base.rgb * (uAmbient + uLightColor * diffuse * shadow);
+    }
+    if (uEdgeDarkening > 0.0) {
+        // A line about a pixel wide along the borders of the texture square (each face of a box).
+        vec2 pixels = min(vUv, 1.0 - vUv) / max(fwidth(vUv), vec2(1e-6));
+        float line = 1.0 - smoothstep(0.5, 1.5, min(pixels.x, pixels.y));
+        color *= 1.0 - uEdgeDarkening * line;
     }
     fragColor = vec4(color + uEmission, base.a);
 }
@@ -468,6 +475,7 @@ void Renderer::Impl::RenderCamera(World& world, Camera& camera, GLuint framebuff
     const GLint emissionLocation = glGetUniformLocation(program, "uEmission");
     const GLint litLocation = glGetUniformLocation(program, "uLit");
     const GLint shadowedLocation = glGetUniformLocation(program, "uShadowed");
+    const GLint edgeLocation = glGetUniformLocation(program, "uEdgeDarkening");
 
     auto drawMesh = [&](const MeshRenderer* r) {
         const Material& m = *r->SharedMaterial();
@@ -479,6 +487,7 @@ void Renderer::Impl::RenderCamera(World& world, Camera& camera, GLuint framebuff
         glUniform4f(colorLocation, c.r, c.g, c.b, c.a);
         glUniform3f(emissionLocation, e.r, e.g, e.b);
         glUniform1i(litLocation, m.lit ? 1 : 0);
+        glUniform1f(edgeLocation, Mathf::Clamp01(m.GetFloat("_EdgeDarkening")));
         glUniform1i(shadowedLocation, shadowed && r->receiveShadows ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture));
         GpuMesh* mesh = MeshFor(r->GetMesh());

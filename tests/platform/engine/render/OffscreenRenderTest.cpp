@@ -192,6 +192,33 @@ TEST(OffscreenRender, TextureFromPictureKeepsItsOrientation) {
     EXPECT_TRUE(Near(again->GetPixel(static_cast<int>(topLeft.x), 99 - static_cast<int>(topLeft.y)), {0, 0, 255, 255}, 4));
 }
 
+TEST(OffscreenRender, EdgeDarkeningSeparatesStackedBlocks) {
+    struct Case { const char* name; float edge; bool seamVisible; };
+    const Case cases[] = {{"plain", 0.0f, false}, {"edged", 0.8f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        auto wood = Material::Create(Color(0.9f, 0.7f, 0.4f));
+        wood->lit = false;
+        wood->SetFloat("_EdgeDarkening", c.edge);
+        for (float y : {-0.5f, 0.5f}) {
+            GameObject* block = s.world.CreateGameObject("Block");
+            block->GetTransform()->SetPosition({0, y, 0});
+            block->GetTransform()->SetLocalScale({3, 1, 1});
+            block->AddComponent<MeshRenderer>(Mesh::Builtin(PrimitiveType::Box), wood);
+        }
+        auto shot = s.Capture(120, 120);
+        ASSERT_TRUE(shot) << shot.error();
+        int darkest = 255;
+        for (int y = 40; y < 80; ++y) darkest = std::min(darkest, static_cast<int>(shot->GetPixel(60, y).r));
+        if (c.seamVisible) {
+            EXPECT_LT(darkest, 120);
+        } else {
+            EXPECT_GT(darkest, 220);
+        }
+    }
+}
+
 TEST(OffscreenRender, CamerasClearAndLayerInDepthOrder) {
     Scene s;
     s.Add(PrimitiveType::Box, Color::red(), {0, 0, 0});
