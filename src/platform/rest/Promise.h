@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "Response.h"
+#include "platform/engine/log/Log.h"
 
 namespace rest {
 
@@ -66,7 +67,11 @@ private:
             try {
                 state->onResolve(*state->value);
             } catch (const std::exception& e) {
-                if (state->onReject) state->onReject(RequestError{0, e.what(), 0, {}});
+                if (state->onReject) {
+                    state->onReject(RequestError{0, e.what(), 0, {}});
+                } else {
+                    engine::LogError("Promise::Then(): the callback failed: {0}", e.what());
+                }
             }
         } else if (state->error && state->onReject) {
             state->delivered = true;
