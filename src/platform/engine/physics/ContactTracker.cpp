@@ -1,0 +1,121 @@
+#include "ContactTracker.h"
+
+#include <algorithm>
+
+#include "../core/GameObject.h"
+#include "Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+// Calls hook on every component of the collider's object and, for a child collider, of its body's
+// object; inactive objects and components being destroyed hear nothing.
+template <class Hook>
+void NotifySide(const Collider* collider, const Hook& hook) {
+    GameObject* objects[2] = {collider->GetGameObject(), nullptr};
+    if (const Rigidbody* body = collider->AttachedRigidbody(); body && body->GetGameObject() != objects[0]) {
+        objects[1] = body->GetGameObject();
+    }
+    for (GameObject* object : objects) {
+        if (!object || object->IsDestroyPending() || !object->ActiveInHierarchy()) continue;
+        const std::vector<Component*> list = object->GetComponents<Component>();
+        std::vector<Ref<Component>> refs(list.begin(), list.end());
+        for (const auto& ref : refs) {
+            if (Component* c = ref.Get()) hook(*c);
+        }
+    }
+}
+
+}  // namespace
+
+std::uint64_t ContactTracker::KeyOf(const Collider* a, const Collider* b) {
+    auto ida = static_cast<std::uint32_t>(a->GetInstanceID());
+    auto idb = static_cast<std::uint32_t>(b->GetInstanceID());
+    if (ida > idb) std::swap(ida, idb);
+    return (static_cast<std::uint64_t>(ida) << 32) | idb;
+}
+
+Vector3 ContactTracker::VelocityOf(const Collider* collider) {
+    const Rigidbody* body = collider->AttachedRigidbody();
+    return body ? body->Velocity() : Vector3::zero();
+}
+
+void ContactTracker::BeginStep() { ++step; }
+
+bool ContactTracker::Touch(Collider* a, Collider* b, bool trigger) {
+    auto [it, inserted] = pairs.try_emplace(KeyOf(a, b));
+    Pair& pair = it->second;
+    if (!inserted && pair.a && pair.b) {
+        pair.seenStep = step;
+        return false;
+    }
+    pair = Pair{a, b, trigger, step};
+    events.push_back({a, b, trigger, true, {}, {}});
+    return true;
+}
+
+void ContactTracker::SetEnterDetails(std::vector<ContactPoint> contacts, Vector3 relativeVelocity) {
+    if (events.empty()) return;
+    events.back().contacts = std::move(contacts);
+    events.back().relativeVelocity = relativeVelocity;
+}
+
+void ContactTracker::EndStep() {
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        Pair& pair = it->second;
+        if (!pair.a || !pair.b) {
+            it = pairs.erase(it);
+            continue;
+        }
+        if (pair.seenStep != step) {
+            events.push_back({pair.a, pair.b, pair.trigger, false, {},
+                              VelocityOf(pair.b.Get()) - VelocityOf(pair.a.Get())});
+            it = pairs.erase(it);
+            continue;
+        }
+        ++it;
+    }
+    // Hooks may disable colliders (and so call DropCollider): deliver from a list of our own.
+    const std::vector<Event> due = std::move(events);
+    events.clear();
+    for (const Event& e : due) Deliver(e);
+}
+
+void ContactTracker::DropCollider(Collider* collider) {
+    std::vector<Event> due;
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        const Pair& pair = it->second;
+        if (pair.a.Get() == collider || pair.b.Get() == collider) {
+            if (pair.a && pair.b) {
+                due.push_back({pair.a, pair.b, pair.trigger, false, {},
+                               VelocityOf(pair.b.Get()) - VelocityOf(pair.a.Get())});
+            }
+            it = pairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // An enter still waiting in this step's list must not follow its own exit.
+    std::erase_if(events, [&](const Event& e) { return e.a.Get() == collider || e.b.Get() == collider; });
+    for (const Event& e : due) Deliver(e);
+}
+
+void ContactTracker::Deliver(const Event& e) {
+    Collider* a = e.a.Get();
+    Collider* b = e.b.Get();
+    if (!a || !b) return;
+    if (e.enter && (!a->physics || !b->physics)) return;  // left the simulation since
+    if (e.trigger) {
+        NotifySide(a, [&](Component& c) { e.enter ? c.OnTriggerEnter(b) : c.OnTriggerExit(b); });
+        NotifySide(b, [&](Component& c) { e.enter ? c.OnTriggerEnter(a) : c.OnTriggerExit(a); });
+        return;
+    }
+    const Collision toA{b, b->AttachedRigidbody(), b->GetGameObject(), e.contacts, e.relativeVelocity};
+    Collision toB{a, a->AttachedRigidbody(), a->GetGameObject(), e.contacts, -e.relativeVelocity};
+    for (ContactPoint& p : toB.contacts) p.normal = -p.normal;
+    NotifySide(a, [&](Component& c) { e.enter ? c.OnCollisionEnter(toA) : c.OnCollisionExit(toA); });
+    NotifySide(b, [&](Component& c) { e.enter ? c.OnCollisionEnter(toB) : c.OnCollisionExit(toB); });
+}
+
+}  // namespace engine
