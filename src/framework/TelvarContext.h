@@ -2,6 +2,7 @@
 // What the framework keeps once per world: the local settings it reads and writes, the
 // editor switch, the logging level, the scene-changed notification, the random source and the
 // recorded singletons. Held by the world, so separate worlds (and tests) never share it.
+// The program hands it the local settings once: TelvarContext::Of(world).UseSettings(settings).
 
 #include <memory>
 #include <mutex>

@@ -3,7 +3,8 @@
 // the next scene and the language files; each language file holds one language's texts and
 // the relative paths of its clips and sprites. A missing or malformed language file is logged
 // with its path and that language stays unregistered; a clip or sprite that cannot be read is
-// logged and left out.
+// logged and left out. The program registers the store's template once at start-up:
+// LocalizationContent::RegisterPrefab(world).
 //
 //   localization.json: {"nextScene": "", "loadSceneDelay": 3, "stringKeys": [...],
 //                       "audioKeys": [...], "spriteKeys": [...], "languages": ["english.json"]}
