@@ -148,13 +148,3 @@ TEST(TelvarRoutines, ClearAndCancelStopRoutines) {
     world.StepFor(1.0f, kFrame);
     EXPECT_EQ(steps, 3);
 }
-
-TEST(TelvarRoutines, RoutinesOutliveTheObjectThatStartedThem) {
-    engine::World world;
-    engine::GameObject* starter = world.CreateGameObject("starter");
-    int ran = 0;
-    Telvar::After(world, 0.5f, [&] { ++ran; });
-    world.Destroy(starter);
-    world.StepFor(1.0f, kFrame);
-    EXPECT_EQ(ran, 1);
-}

@@ -94,13 +94,6 @@ TEST(TelvarScenes, StartEngineNamesTheRunnerAndSubscribesClearOnce) {
     EXPECT_EQ(ran, 0);
 }
 
-TEST(TelvarScenes, IsOnPauseFollowsTheTimeScale) {
-    engine::World world;
-    EXPECT_FALSE(Telvar::IsOnPause(world));
-    world.GetTime().timeScale = 0.0f;
-    EXPECT_TRUE(Telvar::IsOnPause(world));
-}
-
 TEST(TelvarScenes, PauseListenersFollowThePauseFlag) {
     engine::World world;
     engine::Button* toggle = world.CreateGameObject("toggle")->AddComponent<engine::Button>();
@@ -109,6 +102,12 @@ TEST(TelvarScenes, PauseListenersFollowThePauseFlag) {
     std::vector<std::string> calls;
     Telvar::AddPauseListener(world, *toggle, [&] { calls.push_back("in"); }, [&] { calls.push_back("out"); });
     Telvar::AddPauseListener(*pause, *resume, [&] { calls.push_back("pause"); }, [&] { calls.push_back("resume"); });
+
+    EXPECT_FALSE(Telvar::IsOnPause(world));
+    world.GetTime().timeScale = 0.0f;
+    EXPECT_TRUE(Telvar::IsOnPause(world));
+    EXPECT_FALSE(Telvar::IsPaused(world));
+    world.GetTime().timeScale = 1.0f;
 
     toggle->onClick.Invoke();
     Telvar::SetPaused(world, true);
