@@ -1,0 +1,92 @@
+#include "ConnectingGameState.h"
+
+#include <vector>
+
+#include "GameController.h"
+#include "GameModel.h"
+#include "InitializingGameState.h"
+#include "LoadingGameState.h"
+#include "network/NetworkController.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/log/Log.h"
+#include "platform/rooms/Client.h"
+#include "ui/MenuBar.h"
+
+#if __has_include("network/LobbyMgr.h")
+#define TOWER_WITH_LOBBY 1
+#include "network/LobbyMgr.h"
+#endif
+
+namespace tower {
+
+void ConnectingGameState::InitState() {
+    BaseGameState::InitState();
+    _isRetrying = false;
+    _retryCount = 0;
+    _stateLifeTime = 0.0f;
+    if (NetworkController* network = NetworkController::Instance(World())) {
+        network->OnGameConnected.Add(this, &ConnectingGameState::InitGame);
+        network->onJoinRandomFailed.Add(this, &ConnectingGameState::RetryJoinRandom);
+        network->onConnectFailed.Add(this, &ConnectingGameState::ConnectFailed);
+    }
+}
+
+void ConnectingGameState::FinishState() {
+    _isRetrying = false;
+    if (NetworkController* network = NetworkController::Instance(World())) {
+        network->OnGameConnected.Remove(this, &ConnectingGameState::InitGame);
+        network->onJoinRandomFailed.Remove(this, &ConnectingGameState::RetryJoinRandom);
+        network->onConnectFailed.Remove(this, &ConnectingGameState::ConnectFailed);
+    }
+}
+
+void ConnectingGameState::ExecuteState() {
+    if (_isRetrying) _stateLifeTime += World().GetTime().deltaTime;
+    if (_retryCount >= _maxRetry) {
+        engine::LogWarning("Reached max retry count, please start a new game!");
+        if (MenuBar* bar = MenuBar::Instance(World())) bar->ShowLoadMenuPanel();
+        Model().ChangeGameState(std::make_unique<LoadingGameState>());
+    }
+    if (_stateLifeTime > _retryDelay) {
+        _isRetrying = false;
+        _stateLifeTime = 0.0f;
+        ++_retryCount;
+        if (NetworkController* network = NetworkController::Instance(World())) network->ReConnect();
+        engine::LogWarning("Failed to join game, retrying #{0}", _retryCount);
+    }
+}
+
+void ConnectingGameState::InitGame() {
+    SetPlayerData();
+    Model().ChangeGameState(std::make_unique<InitializingGameState>());
+}
+
+void ConnectingGameState::RetryJoinRandom(short /*returnCode*/, std::string /*message*/) { _isRetrying = true; }
+
+void ConnectingGameState::ConnectFailed() {
+    if (GameController* controller = GameController::Instance(World())) controller->OnRoomOperationFailed();
+}
+
+void ConnectingGameState::SetPlayerData() {
+    rooms::Client* client = rooms::Client::Of(World());
+    if (!client || !client->LocalPlayer()) return;
+    std::vector<int> seats{0, 1};
+    for (const rooms::Player* player : client->PlayerList()) {
+        const rooms::Value* position = player->CustomProperties().Get("position");
+        if (!position || !position->IsInt()) continue;
+        std::erase(seats, static_cast<int>(position->AsInt()));
+    }
+    std::string name = "YOU";
+#if TOWER_WITH_LOBBY
+    if (const LobbyMgr* lobby = LobbyMgr::Instance(World()); lobby && !lobby->accounts.empty()) {
+        name = lobby->accounts.front().name;
+    }
+#endif
+    rooms::Player* local = client->LocalPlayer();
+    const int seat = seats.empty() ? 0 : seats.front();
+    local->SetCustomProperties(rooms::Table{{"position", seat}, {"roundScore", 0}, {"roundPoint", 0}, {"name", name}});
+    engine::Log("{0}", seat);
+    engine::Log("LocalPlayer.ActorNumber: {0}", local->ActorNumber());
+}
+
+}  // namespace tower

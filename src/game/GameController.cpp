@@ -1,0 +1,183 @@
+#include "GameController.h"
+
+#include <random>
+
+#include "ConnectingGameState.h"
+#include "GameModel.h"
+#include "GameText.h"
+#include "IPlayer.h"
+#include "MainMenuGameState.h"
+#include "PlayingGameState.h"
+#include "SceneInstances.h"
+#include "TurnMgr.h"
+#include "Wand.h"
+#include "interaction/InputHandler.h"
+#include "network/NetworkController.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/log/Log.h"
+#include "platform/rooms/Client.h"
+#include "ui/GameView.h"
+
+#if TOWER_WITH_LOCALIZATION
+#include "localization/VEKLocalization.h"
+#endif
+
+namespace tower {
+
+GameController* GameController::Instance(const engine::World& world) { return SceneInstances::Get<GameController>(world); }
+
+void GameController::Awake() {
+    SceneInstances::Register(this);
+    engine::SetLogEnabled(!releaseVersion);
+    m_SystemLanguage = deviceLanguage.empty() ? "English" : deviceLanguage;
+#if TOWER_WITH_LOCALIZATION
+    using TelvarEngine::Localization::Language;
+    TelvarEngine::Localization::VEKLocalization::ChangeLanguage(
+        GetWorld(), m_SystemLanguage == "Chinese" ? Language::Chinese : Language::English);
+#endif
+}
+
+void GameController::Start() {
+    InitMainMenu();
+    if (GameView* view = GameView::Instance(GetWorld())) view->ShowTipPanel();
+}
+
+void GameController::Update() {
+    const InputHandler* input = InputHandler::Instance(GetWorld());
+    const engine::Input* keyboard = GetWorld().GetSystem<engine::Input>();
+    if ((input && input->IsMenuKeyPressed()) || (keyboard && keyboard->GetKeyDown(engine::KeyCode::Space))) EndMatch();
+}
+
+void GameController::InitMainMenu() {
+    if (GameModel* model = GameModel::Instance(GetWorld())) model->ChangeGameState(std::make_unique<MainMenuGameState>());
+}
+
+void GameController::StartMultiplayerGame(bool joinRandom) {
+    if (GameModel* model = GameModel::Instance(GetWorld())) model->ChangeGameState(std::make_unique<ConnectingGameState>());
+    if (GameView* view = GameView::Instance(GetWorld())) view->ShowNetworkPanel();
+    NetworkController* network = NetworkController::Instance(GetWorld());
+    if (!network) return;
+    if (joinRandom) {
+        network->StartMultiplayerGame();
+    } else {
+        network->StartNewGame();
+    }
+}
+
+void GameController::InitSingleGame() {
+    GameModel* model = GameModel::Instance(GetWorld());
+    const rooms::Client* client = rooms::Client::Of(GetWorld());
+    if (!model) return;
+    model->CreateDummyPlayer();
+    if (TurnMgr* turns = TurnMgr::Instance(GetWorld()); turns && client) turns->ChangePlayerTo(client->MasterClient());
+    model->InitRoundData();
+}
+
+void GameController::RemoveBlock(engine::GameObject* block) {
+    for (engine::GameObject* object : GetWorld().FindGameObjectsWithTag("Wand")) {
+        const auto* view = object->GetComponent<rooms::NetworkView>();
+        Wand* wand = object->GetComponent<Wand>();
+        if (view && view->IsMine() && wand) wand->RemoveBlockByPlayer(block);
+    }
+}
+
+void GameController::RandomRemoveBlock() {
+    const auto blocks = GetWorld().FindGameObjectsWithTag("BlockItem");
+    if (blocks.empty()) return;
+    std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, blocks.size() - 1);
+    RemoveBlock(blocks[pick(random)]);
+}
+
+void GameController::EndMatch() {
+    const rooms::Client* client = rooms::Client::Of(GetWorld());
+    NetworkController* network = NetworkController::Instance(GetWorld());
+    if (client && client->IsMasterClient() && network) {
+        network->NotifyGameEnded();
+    } else {
+        LeaveMatch();
+    }
+}
+
+void GameController::LeaveMatch() {
+    Cleanup();
+    if (NetworkController* network = NetworkController::Instance(GetWorld())) network->EndMultiplayerGame();
+    InitMainMenu();
+}
+
+void GameController::RepeatMatch() {
+    const rooms::Client* client = rooms::Client::Of(GetWorld());
+    GameModel* model = GameModel::Instance(GetWorld());
+    if (client && client->IsMasterClient() && model) {
+        model->InitRoundData();
+        model->ChangeGameState(std::make_unique<PlayingGameState>());
+        if (NetworkController* network = NetworkController::Instance(GetWorld())) network->NotifyChangeToPlayingState();
+        return;
+    }
+    if (GameView* view = GameView::Instance(GetWorld())) {
+        view->ShowGamePopupPanel(GetValueOf(GetWorld(), "WaitForMaster"), "", 4.0f);
+    }
+}
+
+void GameController::QuitGame() { quitRequested = true; }
+
+void GameController::Cleanup() {
+    GameModel* model = GameModel::Instance(GetWorld());
+    if (model) model->isStarted = false;
+    rooms::Client* client = rooms::Client::Of(GetWorld());
+    if (client && client->LocalPlayer()) client->LocalPlayer()->CustomProperties().Clear();
+    IPlayer* rig = model ? model->CurrentPlayer() : nullptr;
+    if (!rig) return;
+    engine::GameObject* object = rig->SceneObject();
+    if (client && object->GetComponent<rooms::NetworkView>()) {
+        client->Destroy(object);
+    } else {
+        GetWorld().Destroy(object);
+    }
+    model->SetCurrentPlayer(nullptr);
+}
+
+void GameController::OnDisconnected(rooms::DisconnectCause cause) {
+    engine::Log("OnDisconnected() was called ({0}).", rooms::ToString(cause));
+    const GameModel* model = GameModel::Instance(GetWorld());
+    if (rejoining) {
+        // The rejoin that was accepted has failed after all.
+        rejoining = false;
+        ReturnToMenuAfterFailure();
+        return;
+    }
+    if (cause != rooms::DisconnectCause::ClientLogic && model &&
+        dynamic_cast<ConnectingGameState*>(model->ActiveGameState())) {
+        ReturnToMenuAfterFailure();
+        return;
+    }
+    if (!model || !model->IsInGame()) return;
+    engine::LogWarning("Trying to rejoin game...");
+    rooms::Client* client = rooms::Client::Of(GetWorld());
+    if (client && client->ReconnectAndRejoin()) {
+        rejoining = true;
+        return;
+    }
+    ReturnToMenuAfterFailure();
+}
+
+void GameController::OnRoomOperationFailed() {
+    rejoining = false;
+    ReturnToMenuAfterFailure();
+}
+
+void GameController::OnRejoined() { rejoining = false; }
+
+void GameController::ReturnToMenuAfterFailure() {
+    engine::LogWarning("Rejoining game failed, please start a new game!");
+    Cleanup();
+    InitMainMenu();
+    // Shown on the menu rig, so it outlives the game rig that the clean-up removes.
+    if (GameView* view = GameView::Instance(GetWorld())) {
+        view->ShowGamePopupPanel(GetValueOf(GetWorld(), "ConnectedFailed"), GetValueOf(GetWorld(), "RestartGame"), 4.0f);
+    }
+}
+
+}  // namespace tower

@@ -1,0 +1,56 @@
+#pragma once
+// Entry points of the game: start-up, starting, ending, leaving and repeating a match, block
+// removal helpers, and what happens when the connection is lost.
+
+#include <string>
+
+#include "platform/engine/core/Component.h"
+#include "platform/rooms/Protocol.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace tower {
+
+class GameController final : public engine::Component {
+public:
+    bool releaseVersion = false;
+    std::string m_SystemLanguage = "English";
+    /// Display language of the device's locale, as the device bridge gives it ("" for none).
+    std::string deviceLanguage;
+
+    static GameController* Instance(const engine::World& world);
+
+    void InitMainMenu();
+    void StartMultiplayerGame(bool joinRandom);
+    void StartNewGame() { StartMultiplayerGame(false); }
+    void OnMatchButtonPressed() { StartMultiplayerGame(true); }
+    void InitSingleGame();
+    void RemoveBlock(engine::GameObject* block);
+    void RandomRemoveBlock();
+    void EndMatch();
+    void LeaveMatch();
+    void RepeatMatch();
+    void QuitGame();
+    bool QuitRequested() const { return quitRequested; }
+    void Cleanup();
+    void OnDisconnected(rooms::DisconnectCause cause);
+    /// A room operation failed: the rejoin after a lost connection, or the room creation.
+    void OnRoomOperationFailed();
+    /// The rejoin after a lost connection took the seat back.
+    void OnRejoined();
+    bool IsRejoining() const { return rejoining; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void ReturnToMenuAfterFailure();
+
+    bool rejoining = false;
+    bool quitRequested = false;
+};
+
+}  // namespace tower

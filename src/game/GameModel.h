@@ -1,0 +1,84 @@
+#pragma once
+// The game state machine and the data of the running match: the current round, whether a round
+// is under way, the local rig, the robot's wand, and the rules for scores, winners and bonus.
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "BaseGameState.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Ref.h"
+#include "platform/rooms/Player.h"
+
+namespace tower {
+
+class IPlayer;
+class PlayerFactory;
+class Wand;
+struct Statistic;
+
+class GameModel final : public engine::Component {
+public:
+    /// Points of one round win, and the round wins it counts.
+    static constexpr int RoundPoints = 100;
+
+    static GameModel* Instance(const engine::World& world);
+
+    bool isStarted = false;
+    int _winnerBonus = 300;
+    engine::Ref<PlayerFactory> _playerFactory;
+
+    int CurrentLevel() const { return currentLevel; }
+    bool Reloaded() const { return _reloaded; }
+    BaseGameState* ActiveGameState() const { return _activeGameState.get(); }
+    IPlayer* CurrentPlayer() const;
+    void SetCurrentPlayer(IPlayer* player);
+    Wand* DummyWand() const { return dummyWand.Get(); }
+
+    void ChangeGameState(std::unique_ptr<BaseGameState> newState);
+    void BuildPlayer();
+
+    void CountScoreToPlayer(int playerID, int scorePrice);
+    void CountScoreToOtherPlayer(int playerID, int scorePrice);
+    void CountPointToPlayer(int playerID, int point);
+    void ResetPlayerRoundScore();
+    void InitRoundData();
+    void LoadNextRound();
+    void RepeatRound();
+    void UpdateGameBonusPoint();
+    void UpdatePlayerStatistics();
+    void OnGetStatistic(const std::vector<Statistic>& results);
+    void CreateDummyPlayer();
+    void RemoveDummyPlayer();
+    void DumpPlayerPoints() const;
+
+    bool IsSinglePlayer() const;
+    bool IsPlaying() const;
+    bool IsInGame() const;
+    bool IsLocalPlayer(const rooms::Player* player) const;
+    bool IsGameFinished() const;
+    /// Rounds of the match: the master's count once it published it, else the local list's.
+    int RoundCount() const;
+    rooms::Player* WinningPlayer() const;
+    rooms::Player* FinalWinningPlayer() const;
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    std::vector<rooms::Player*> RoomPlayers() const;
+    void ChangeProperty(int playerID, const char* key, int delta);
+    void PublishRoundCount();
+
+    int currentLevel = 0;
+    bool _reloaded = false;
+    std::unique_ptr<BaseGameState> _activeGameState;
+    std::vector<std::unique_ptr<BaseGameState>> retiredStates;
+    int changeDepth = 0;
+    engine::Ref<engine::Component> currentPlayerComponent;
+    IPlayer* currentPlayer = nullptr;
+    engine::Ref<Wand> dummyWand;
+};
+
+}  // namespace tower

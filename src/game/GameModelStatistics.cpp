@@ -1,0 +1,51 @@
+// The game model's statistics update at the end of a match: the account's record on the backend
+// gets the match's points and round wins added.
+
+#include "GameModel.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/log/Log.h"
+#include "platform/rooms/Client.h"
+#include "services/records/Statistic.h"
+
+#if __has_include("network/LobbyMgr.h") && __has_include("services/DataSource.h")
+#define TOWER_WITH_BACKEND 1
+#include "network/LobbyMgr.h"
+#include "services/DataSource.h"
+#endif
+
+namespace tower {
+
+void GameModel::UpdatePlayerStatistics() {
+    int accountID = -1;
+#if TOWER_WITH_BACKEND
+    if (LobbyMgr* lobby = LobbyMgr::Instance(GetWorld())) accountID = lobby->GetAccountId();
+#endif
+    engine::Log("UpdatePlayerStatistics(): account_id={0}", accountID);
+    if (accountID == -1) return;
+#if TOWER_WITH_BACKEND
+    const engine::Ref<GameModel> self(this);
+    DataSource::Statistics(GetWorld()).GetStatistic(accountID, [self](const std::vector<Statistic>& results) {
+        if (self) self->OnGetStatistic(results);
+    });
+#endif
+}
+
+void GameModel::OnGetStatistic(const std::vector<Statistic>& results) {
+    if (results.empty()) return;
+    const rooms::Client* client = rooms::Client::Of(GetWorld());
+    if (!client || !client->LocalPlayer()) return;
+    const rooms::Table& properties = client->LocalPlayer()->CustomProperties();
+    const rooms::Value* scoreValue = properties.Get("roundScore");
+    const rooms::Value* pointValue = properties.Get("roundPoint");
+    const int score = scoreValue ? static_cast<int>(scoreValue->AsInt()) : 0;
+    const int points = pointValue ? static_cast<int>(pointValue->AsInt()) : 0;
+    Statistic record = results.front();
+    engine::Log("OnGetStatistic: score = {0}, points = {1}, stat_id = {2}", score, points, record.stat_id);
+    record.total_count += points;
+    record.total_success += score;
+#if TOWER_WITH_BACKEND
+    DataSource::Statistics(GetWorld()).UpdateStatistic(record);
+#endif
+}
+
+}  // namespace tower

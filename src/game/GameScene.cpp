@@ -1,0 +1,176 @@
+#include "GameScene.h"
+
+#include "GameController.h"
+#include "GameModel.h"
+#include "GameTimer.h"
+#include "HeadsetPlayer.h"
+#include "LevelMgr.h"
+#include "PlayerFactory.h"
+#include "SpawnPoint.h"
+#include "Target.h"
+#include "TurnMgr.h"
+#include "Wand.h"
+#include "ZedadoviDavorCardboard.h"
+#include "interaction/InputHandler.h"
+#include "network/Connection.h"
+#include "network/NetworkController.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/physics/SphereCollider.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/ParticleEffect.h"
+#include "platform/engine/ui/UIText.h"
+#include "platform/rooms/Client.h"
+#include "platform/rooms/RigidbodySync.h"
+#include "platform/rooms/TransformSync.h"
+#include "platform/xr/CameraRig.h"
+#include "ui/GameView.h"
+#include "ui/MenuBar.h"
+
+namespace tower {
+
+namespace {
+
+constexpr engine::Vector3 BlockSize{0.075f, 0.025f, 0.025f};
+constexpr float BlockMass = 0.017f;
+constexpr float TargetRadius = 0.02f;
+constexpr float TargetMass = 0.005f;
+
+engine::GameObject* Child(engine::GameObject& parent, const char* name) {
+    engine::GameObject* child = parent.GetWorld().CreateGameObject(name, parent.GetTransform());
+    return child;
+}
+
+void AddText(engine::GameObject& panel, const char* name) { Child(panel, name)->AddComponent<engine::UIText>(); }
+
+template <class Rig>
+void BuildRig(engine::GameObject& root) {
+    auto* rig = root.AddComponent<Rig>();
+    rig->uiRoot = Child(root, "UiRoot")->GetTransform();
+    rig->uiRootLeft = Child(root, "UiRootLeft")->GetTransform();
+    rig->uiRootRight = Child(root, "UiRootRight")->GetTransform();
+    rig->sideUiRoot = Child(root, "SideUiRoot")->GetTransform();
+    engine::GameObject* speaking = Child(root, "Speaking");
+    speaking->SetActive(false);
+    rig->speakingFeedback = speaking;
+}
+
+}  // namespace
+
+void GameScene::RegisterTemplates(engine::World& world, const GameSceneDef& def) {
+    engine::TemplateRegistry& templates = world.Templates();
+    templates.Register("Block", [](engine::GameObject& root) {
+        root.SetTag("BlockItem");
+        root.SetLayer(engine::NameToLayer("Distructable"));
+        root.AddComponent<rooms::NetworkView>();
+        root.AddComponent<engine::BoxCollider>()->SetSize(BlockSize);
+        root.AddComponent<engine::Rigidbody>()->SetMass(BlockMass);
+        root.AddComponent<rooms::RigidbodySync>();
+        root.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, engine::Color{0.8f, 0.6f, 0.4f, 1.0f});
+    });
+    templates.Register("BearToy", [](engine::GameObject& root) {
+        root.SetTag("Target");
+        root.SetLayer(engine::NameToLayer("Target"));
+        root.AddComponent<rooms::NetworkView>();
+        root.AddComponent<engine::SphereCollider>()->SetRadius(TargetRadius);
+        root.AddComponent<engine::Rigidbody>()->SetMass(TargetMass);
+        root.AddComponent<rooms::RigidbodySync>();
+        root.AddComponent<engine::AudioSource>();
+        root.AddComponent<Target>();
+        root.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Sphere, engine::Color{1.0f, 0.1f, 0.1f, 1.0f});
+    });
+    templates.Register("Wand", [](engine::GameObject& root) {
+        root.SetTag("Wand");
+        root.SetLayer(engine::NameToLayer("Wand"));
+        root.AddComponent<rooms::NetworkView>();
+        root.AddComponent<rooms::TransformSync>();
+        auto* body = root.AddComponent<engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+        auto* tip = root.AddComponent<engine::SphereCollider>();
+        tip->SetRadius(0.01f);
+        tip->SetIsTrigger(true);
+        root.AddComponent<engine::AudioSource>();
+        root.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Capsule, engine::Color{0.2f, 0.2f, 0.9f, 1.0f});
+        auto* wand = root.AddComponent<Wand>();
+        engine::GameObject* glow = Child(root, "MagicFx");
+        glow->SetActive(false);
+        wand->magicFx = glow;
+        wand->hitEffect = Child(root, "HitEffect")->AddComponent<engine::ParticleEffect>();
+    });
+    templates.Register("QuestPlayer", [](engine::GameObject& root) { BuildRig<ZedadoviDavorQuest>(root); });
+    templates.Register("PICOPlayer", [](engine::GameObject& root) { BuildRig<PICOPlayer>(root); });
+    templates.Register("CardboardPlayer", [](engine::GameObject& root) {
+        BuildRig<ZedadoviDavorCardboard>(root);
+        auto* rig = root.GetComponent<ZedadoviDavorCardboard>();
+        rig->frontUiRoot = Child(root, "FrontUI")->GetTransform();
+        rig->rightHandPivot = Child(root, "RightHand")->GetTransform();
+    });
+
+    const float countDown = def.countDownTime;
+    templates.Register("TimePanel", [countDown](engine::GameObject& root) {
+        root.AddComponent<engine::UIText>();
+        root.AddComponent<engine::AudioSource>();
+        root.AddComponent<GameTimer>()->countDownTime = countDown;
+    });
+    templates.Register("GamePopupPanel", [](engine::GameObject& root) {
+        AddText(root, "Message");
+        AddText(root, "SubMessage");
+    });
+    templates.Register("WinnerPanel", [](engine::GameObject& root) { AddText(root, "Message"); });
+    templates.Register("ScorePoints", [](engine::GameObject& root) { AddText(root, "Number"); });
+    for (const char* panel : {"MainMenuPanel", "UserProfilePanel", "LeaderBoardPanel", "NetworkPanel", "ScoringPanel",
+                              "TipPanel"}) {
+        templates.Register(panel, [](engine::GameObject&) {});
+    }
+}
+
+void GameScene::Build(engine::World& world, const GameSceneDef& def) {
+    const engine::World::ConstructionScope scope(world);
+    RegisterTemplates(world, def);
+    world.GetOrAddSystem<engine::PhysicsWorld>();
+    if (!rooms::Client::Of(world)) world.AddSystem<rooms::Client>(world);
+    const bool pico = PlayerFactory::ChooseTemplate(def.deviceModel, "PICOPlayer", "QuestPlayer") == "PICOPlayer";
+    xr::CameraRig::Build(world, pico ? xr::RigLayout::Pico : xr::RigLayout::Quest);
+
+    engine::GameObject* seats = world.CreateGameObject("PlayerSpawnPoints");
+    int seatId = 0;
+    for (const engine::Vector3 position : {def.seat0, def.seat1}) {
+        engine::GameObject* seat = world.CreateGameObject("SpawnPoint" + std::to_string(seatId), seats->GetTransform());
+        seat->GetTransform()->SetPosition(position);
+        seat->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Plane, engine::Color::white());
+        seat->AddComponent<SpawnPoint>()->spawnpointId = seatId++;
+    }
+
+    engine::GameObject* turns = world.CreateGameObject("TurnMgr");
+    turns->AddComponent<rooms::NetworkView>()->SetSceneViewId(TurnMgr::SceneViewId);
+    turns->AddComponent<TurnMgr>();
+
+    engine::GameObject* network = world.CreateGameObject("NetworkController");
+    network->AddComponent<Connection>()->settings = def.rooms;
+    network->AddComponent<NetworkController>();
+
+    engine::GameObject* game = world.CreateGameObject("Game");
+    game->AddComponent<LevelMgr>()->count = def.roundCount;
+    game->AddComponent<InputHandler>();
+    auto* factory = game->AddComponent<PlayerFactory>();
+    factory->deviceModel = def.deviceModel;
+    factory->_playerSpawnPoints = seats->GetTransform();
+    game->AddComponent<GameView>()->_winScreenTimeout = def.winScreenTimeout;
+    auto* model = game->AddComponent<GameModel>();
+    model->_playerFactory = factory;
+    auto* controller = game->AddComponent<GameController>();
+    controller->deviceLanguage = def.deviceLanguage;
+
+    engine::GameObject* menuBar = world.CreateGameObject("MenuBar");
+    for (const char* panel : {"MainMenuPanel", "LoadMenuPanel", "RoundEndPanel"}) {
+        world.CreateGameObject(panel, menuBar->GetTransform())->SetActive(false);
+    }
+    menuBar->AddComponent<MenuBar>();
+}
+
+}  // namespace tower

@@ -1,0 +1,41 @@
+#include "GameTimer.h"
+
+#include <cmath>
+
+#include "GameController.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/text/Formatter.h"
+#include "platform/engine/ui/UIText.h"
+
+namespace tower {
+
+void GameTimer::Start() {
+    timeLeft = countDownTime;
+    leftTime = GetComponent<engine::UIText>();
+    timeover = GetComponent<engine::AudioSource>();
+}
+
+void GameTimer::Update() {
+    if (stopped) return;
+    const int minutes = static_cast<int>(timeLeft / 60.0f);
+    const float seconds = std::fmod(timeLeft, 60.0f);
+    if (seconds < 0.0f && minutes == 0) {
+        interval = 0.0f;
+        stopped = true;
+        onTimeUp.Invoke();
+        if (timeover) timeover->Play();
+        if (GameController* controller = GameController::Instance(GetWorld())) controller->RandomRemoveBlock();
+        return;
+    }
+    interval += GetTime().deltaTime;
+    if (interval >= 1.0f) {
+        interval -= 1.0f;
+        timeLeft -= 1.0f;
+        if (leftTime) leftTime->text = std::to_string(minutes) + ":" + engine::Format("{0:00}", std::round(seconds));
+    }
+}
+
+}  // namespace tower

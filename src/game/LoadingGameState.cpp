@@ -1,0 +1,7 @@
+#include "LoadingGameState.h"
+
+namespace tower {
+
+void LoadingGameState::InitState() { BaseGameState::InitState(); }
+
+}  // namespace tower

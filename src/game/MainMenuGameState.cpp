@@ -1,0 +1,12 @@
+#include "MainMenuGameState.h"
+
+#include "GameModel.h"
+
+namespace tower {
+
+void MainMenuGameState::InitState() {
+    BaseGameState::InitState();
+    Model().BuildPlayer();
+}
+
+}  // namespace tower

@@ -1,0 +1,41 @@
+#include "Target.h"
+
+#include "GameModel.h"
+#include "ScoringGameState.h"
+#include "network/NetworkController.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/physics/Collision.h"
+
+namespace tower {
+
+void Target::Awake() {
+    sound = GetComponent<engine::AudioSource>();
+    view = GetComponent<rooms::NetworkView>();
+    if (view) view->RegisterMethod("PlaySound", this, &Target::PlaySound);
+}
+
+void Target::PlaySound() {
+    if (sound) sound->Play();
+}
+
+void Target::OnCollisionEnter(const engine::Collision& collision) {
+    GameModel* model = GameModel::Instance(GetWorld());
+    if (!model || (view && !view->IsMine()) || !model->isStarted) return;
+    const int layer = collision.gameObject ? collision.gameObject->Layer() : -1;
+    if (layer != engine::NameToLayer("Ground") && layer != engine::NameToLayer("Desk")) return;
+    if (view) view->RPC("PlaySound", rooms::RpcTarget::All);
+    if (const rooms::Player* winner = model->WinningPlayer()) {
+        model->CountScoreToPlayer(winner->ActorNumber(), 1);
+        model->CountPointToPlayer(winner->ActorNumber(), GameModel::RoundPoints);
+    }
+    model->isStarted = false;
+    model->ChangeGameState(std::make_unique<ScoringGameState>());
+    if (NetworkController* network = NetworkController::Instance(GetWorld())) {
+        network->NotifyChangeToScoringingState();
+        network->NotifyRoundEnded(model->WinningPlayer());
+    }
+}
+
+}  // namespace tower

@@ -1,0 +1,73 @@
+#include "Connection.h"
+
+#include "NetworkController.h"
+#include "platform/engine/core/World.h"
+#include "platform/rooms/Client.h"
+#include "platform/rooms/RoomOptions.h"
+
+namespace tower {
+
+rooms::Client* Connection::Client() const { return rooms::Client::Of(GetWorld()); }
+
+void Connection::OnEnable() {
+    if (rooms::Client* client = Client()) client->AddCallbackTarget(this);
+}
+
+void Connection::OnDisable() {
+    if (rooms::Client* client = Client()) client->RemoveCallbackTarget(this);
+}
+
+void Connection::Connect(bool autoJoin) {
+    toJoinRoom = autoJoin;
+    rooms::Client* client = Client();
+    if (!client) return;
+    if (client->IsConnected()) {
+        OnConnectedToMaster();
+        return;
+    }
+    if (!client->Connect(settings, NetworkController::NETCODE_VERSION)) {
+        if (NetworkController* network = NetworkController::Instance(GetWorld())) network->onConnectFailed.Invoke();
+    }
+}
+
+void Connection::Disconnect() {
+    if (rooms::Client* client = Client()) client->Disconnect();
+}
+
+void Connection::Leave() {
+    if (rooms::Client* client = Client()) client->LeaveRoom(true);
+}
+
+void Connection::OnConnectedToMaster() {
+    rooms::Client* client = Client();
+    if (!client || client->InRoom() || !client->IsConnectedAndReady()) return;
+    if (toJoinRoom) {
+        client->JoinRandomRoom();
+        return;
+    }
+    rooms::RoomOptions options;
+    options.maxPlayers = NetworkController::MAX_PLAYERS;
+    options.isVisible = true;
+    options.isOpen = true;
+    options.playerTtlMs = 0;
+    options.emptyRoomTtlMs = 0;
+    options.cleanupCacheOnLeave = true;
+    options.broadcastPropsChangeToAll = true;
+    client->CreateRoom(options);
+}
+
+void Connection::OnJoinRandomFailed(short returnCode, const std::string& message) {
+    if (NetworkController* network = NetworkController::Instance(GetWorld())) {
+        network->OnJoinRandomFailed(returnCode, message);
+    }
+}
+
+void Connection::OnDisconnected(rooms::DisconnectCause cause) {
+    if (NetworkController* network = NetworkController::Instance(GetWorld())) network->OnDisconnected(cause);
+}
+
+void Connection::OnLeftRoom() {
+    if (NetworkController* network = NetworkController::Instance(GetWorld())) network->OnLeftRoom();
+}
+
+}  // namespace tower
