@@ -204,6 +204,7 @@ TEST_F(EndpointTest, BadBodiesAreRefusedAndNothingIsStored) {
         {"text for a number", "/statistics/", R"({"total_count":"ten"})", 400, "total_count"},
         {"fraction for a number", "/statistics/", R"({"account_id":1.5})", 400, "account_id"},
         {"number beyond int", "/statistics/", R"({"account_id":99999999999})", 400, "account_id"},
+        {"number beyond double", "/statistics/", R"({"account_id":1e9999})", 400, "detail"},
         {"object for a text", "/statistics/", R"({"info":{"a":1}})", 400, "info"},
         {"text for a boolean", "/gameround/", R"({"shared":"yes"})", 400, "shared"},
         {"access without an account", "/access/", R"({"account_id":0,"count":1})", 400, "account_id"},
