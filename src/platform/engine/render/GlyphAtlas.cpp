@@ -3,6 +3,11 @@
 #include "../log/Log.h"
 
 namespace engine {
+namespace {
+
+constexpr int Padding = 3;  // pixels between glyphs, so smaller mip levels do not bleed
+
+}  // namespace
 
 GlyphAtlas::GlyphAtlas(std::shared_ptr<const Font> font_, int atlasSize_)
     : font(std::move(font_)), atlasSize(atlasSize_), pixels(atlasSize_, atlasSize_, Color32{255, 255, 255, 0}),
@@ -13,17 +18,17 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t codepoint) {
     const GlyphBitmap bitmap = font->Render(codepoint);
     Glyph glyph;
     glyph.advance = bitmap.advance;
-    if (bitmap.width > 0 && bitmap.height > 0 && bitmap.width + 2 < atlasSize && bitmap.height + 2 < atlasSize) {
-        if (penX + bitmap.width + 1 > atlasSize) {
-            penX = 1;
-            penY += rowHeight + 1;
+    if (bitmap.width > 0 && bitmap.height > 0 && bitmap.width + 4 < atlasSize && bitmap.height + 4 < atlasSize) {
+        if (penX + bitmap.width + Padding > atlasSize) {
+            penX = Padding;
+            penY += rowHeight + Padding;
             rowHeight = 0;
         }
-        if (penY + bitmap.height + 1 > atlasSize) {
+        if (penY + bitmap.height + Padding > atlasSize) {
             LogWarning("GlyphAtlas::Get(): atlas full, starting over");
             glyphs.clear();
             pixels.Fill(Color32{255, 255, 255, 0});
-            penX = penY = 1;
+            penX = penY = Padding;
             rowHeight = 0;
         }
         for (int y = 0; y < bitmap.height; ++y) {
@@ -39,7 +44,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t codepoint) {
         glyph.offset = {static_cast<float>(bitmap.bearingX), static_cast<float>(bitmap.bearingY - bitmap.height)};
         glyph.size = {static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
         glyph.visible = true;
-        penX += bitmap.width + 1;
+        penX += bitmap.width + Padding;
         if (bitmap.height > rowHeight) rowHeight = bitmap.height;
         dirty = true;
     }

@@ -21,7 +21,7 @@ public:
         bool visible = false;
     };
 
-    explicit GlyphAtlas(std::shared_ptr<const Font> font, int atlasSize = 1024);
+    explicit GlyphAtlas(std::shared_ptr<const Font> font, int atlasSize = 2048);
 
     const Glyph& Get(char32_t codepoint);
     const Font& GetFont() const { return *font; }
@@ -35,8 +35,8 @@ private:
     std::shared_ptr<Texture> texture;
     bool dirty = false;
     std::unordered_map<char32_t, Glyph> glyphs;
-    int penX = 1;
-    int penY = 1;
+    int penX = 3;
+    int penY = 3;
     int rowHeight = 0;
 };
 

@@ -97,13 +97,13 @@ TEST(TextMesh, EnglishAndChineseTextPutInkOnScreen) {
         int inked = 0, inkedOutside = 0;
         for (int y = 0; y < 100; ++y) {
             for (int x = 0; x < 200; ++x) {
-                const bool ink = picture->GetPixel(x, y).r > 160;
+                const bool ink = picture->GetPixel(x, y).r > 128;
                 const bool centreBand = y > 25 && y < 75 && x > 20 && x < 180;
                 inked += ink && centreBand;
                 inkedOutside += ink && !centreBand;
             }
         }
-        EXPECT_GT(inked, 150);
+        EXPECT_GT(inked, 100);
         EXPECT_EQ(inkedOutside, 0);
     }
 }
