@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/config/Config.h"
+#include "platform/engine/log/Log.h"
+#include "services/BackendConfig.h"
+#include "services/ServiceRequests.h"
+
+namespace tower {
+namespace {
+
+const std::string Base = "https://backend.test:8000/";
+
+struct Row {
+    const char* operation;
+    rest::Request request;
+    rest::Method method;
+    std::string url;
+    int retries;
+    double delay;
+    double timeout;
+    bool debugLog;
+    bool retryLog;
+};
+
+TEST(ServiceRequestsTest, EveryOperationHasItsMethodUrlAndOptions) {
+    Access access;
+    access.account_id = 7;
+    Account account;
+    account.account_id = 7;
+    Device device;
+    device.dev_id = 3;
+    Statistic statistic;
+    statistic.stat_id = 9;
+    using M = rest::Method;
+    const std::vector<Row> rows = {
+        {"CreateAccess", ServiceRequests::CreateAccess(Base, access), M::Post, Base + "/access/", 0, 0, 0, true, false},
+        {"GetAccess", ServiceRequests::GetAccess(Base, 7), M::Get, Base + "/access/7", 0, 0, 0, false, false},
+        {"UpdateAccess", ServiceRequests::UpdateAccess(Base, access), M::Put, Base + "/access/7/", 5, 1, 0, true, true},
+        {"CreateAccount", ServiceRequests::CreateAccount(Base, account), M::Post, Base + "/accounts/", 0, 0, 0, true,
+         false},
+        {"UpdateAccount", ServiceRequests::UpdateAccount(Base, account), M::Put, Base + "/accounts/7/", 1, 1, 0, true,
+         true},
+        {"GetAccount", ServiceRequests::GetAccount(Base, 7), M::Get, Base + "/accounts/7", 5, 0, 0, false, false},
+        {"CreateDevice", ServiceRequests::CreateDevice(Base, device), M::Post, Base + "/tessarodevices/", 0, 0, 0, true,
+         false},
+        {"GetDevice(UUID)", ServiceRequests::GetDevice(Base, std::string("PA 1/\xC3\xBC&x=y")), M::Get,
+         Base + "/tessarodevices/?UUID=PA%201%2F%C3%BC%26x%3Dy", 0, 0, 0, false, false},
+        {"GetDevice(id)", ServiceRequests::GetDevice(Base, 3), M::Get, Base + "/tessarodevices/3", 0, 0, 0, false,
+         false},
+        {"UpdateDevice", ServiceRequests::UpdateDevice(Base, device), M::Put, Base + "/tessarodevices/3/", 5, 1, 0,
+         true, true},
+        {"CreateGameRound", ServiceRequests::CreateGameRound(Base, {}), M::Post, Base + "/gameround/", 0, 0, 0, true,
+         false},
+        {"GetGameRound", ServiceRequests::GetGameRound(Base, 0), M::Get, Base + "/gameround/?account_id=0", 5, 0, 0,
+         false, false},
+        {"CreateMedia", ServiceRequests::CreateMedia(Base, {}), M::Post, Base + "/uploads/", 0, 0, 120, true, false},
+        {"GetMedia", ServiceRequests::GetMedia(Base, 4), M::Get, Base + "/media/4", 5, 0, 0, false, false},
+        {"DownloadMedia", ServiceRequests::DownloadMedia(Base, 4), M::Get, Base + "/downloads/?media_id=4", 5, 120, 120,
+         false, true},
+        {"GetPromotions", ServiceRequests::GetPromotions(Base, 0), M::Get,
+         Base + "/promotions/?valid=true&&type_id=0", 5, 0, 0, false, false},
+        {"GetPromotion", ServiceRequests::GetPromotion(Base, 2), M::Get, Base + "/promotions/2/", 0, 0, 0, false,
+         false},
+        {"CreateStatistic", ServiceRequests::CreateStatistic(Base, statistic), M::Post, Base + "/statistics/", 0, 0, 0,
+         true, false},
+        {"GetStatistic", ServiceRequests::GetStatistic(Base, 7), M::Get, Base + "/statistics/?account_id=7", 5, 0, 0,
+         false, false},
+        {"GetTopStatistics", ServiceRequests::GetTopStatistics(Base), M::Get, Base + "/statistics/?page=1", 5, 0, 0,
+         false, false},
+        {"UpdateStatistic", ServiceRequests::UpdateStatistic(Base, statistic), M::Put, Base + "/statistics/9/", 1, 1, 0,
+         true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.operation);
+        EXPECT_EQ(row.request.method, row.method);
+        EXPECT_EQ(row.request.url, row.url);
+        EXPECT_EQ(row.request.options.retryCount, row.retries);
+        EXPECT_DOUBLE_EQ(row.request.options.retryDelaySeconds, row.delay);
+        EXPECT_DOUBLE_EQ(row.request.options.timeoutSeconds, row.timeout);
+        EXPECT_EQ(row.request.options.debugLog, row.debugLog);
+        EXPECT_EQ(static_cast<bool>(row.request.options.onRetry), row.retryLog);
+        if (row.method == M::Get) {
+            EXPECT_TRUE(row.request.body.empty());
+        }
+    }
+}
+
+TEST(ServiceRequestsTest, RecordBodiesAreCompactJsonInFieldOrder) {
+    const Device device{0, "SER1", "Pico 4", "{}", "", "2021-03-04 09:05:03Z"};
+    const rest::Request request = ServiceRequests::CreateDevice(Base, device);
+    EXPECT_EQ(request.contentType, "application/json");
+    EXPECT_EQ(request.body,
+              R"({"dev_id":0,"UUID":"SER1","manufactor":"Pico 4","accounts_info":"{}","extra":"",)"
+              R"("created_time":"2021-03-04 09:05:03Z"})");
+}
+
+TEST(ServiceRequestsTest, UploadIsAMultipartFormOfTypePathAndFile) {
+    MediaRequest media;
+    media.type_id = 3;
+    media.name = "20210304090503123.png";
+    media.path = "0";
+    media.data = {0x89, 'P', 'N', 'G', 0x00, 0xFF};
+    const rest::Request request = ServiceRequests::CreateMedia(Base, media);
+    ASSERT_EQ(request.form.size(), 3u);
+    EXPECT_EQ(request.form[0].name, "type_id");
+    EXPECT_EQ(request.form[0].value, "3");
+    EXPECT_TRUE(request.form[0].fileName.empty());
+    EXPECT_EQ(request.form[1].name, "path");
+    EXPECT_EQ(request.form[1].value, "0");
+    EXPECT_EQ(request.form[2].name, "upload");
+    EXPECT_EQ(request.form[2].fileName, media.name);
+    EXPECT_EQ(request.form[2].contentType, "image/png");
+    EXPECT_EQ(request.form[2].value, std::string("\x89PNG\0\xFF", 6));
+}
+
+TEST(ServiceRequestsTest, RetryLogNamesRetryStatusAndError) {
+    engine::LogCapture log;
+    ServiceRequests::RetryLog()(3, 503, "Service Unavailable");
+    EXPECT_EQ(log.Count("Retry #3 Status 503\nError: Service Unavailable"), 1);
+}
+
+TEST(ServiceRequestsTest, BackendConfigTakesShippedDefaultsAndLayers) {
+    engine::Config config;
+    BackendConfig::AddDefaults(config);
+    const BackendConfig shipped = BackendConfig::FromConfig(config);
+    EXPECT_EQ(shipped.address, "https://127.0.0.1:8000/");
+    EXPECT_TRUE(shipped.PUB_KEY.empty());
+    EXPECT_TRUE(shipped.caFile.empty());
+
+    config.SetFlag("backend", "https://levels.example:8000/");
+    config.SetFlag("ca", "/etc/ca.pem");
+    config.SetFlag("pub-key", "sha256//abc=");
+    const BackendConfig flagged = BackendConfig::FromConfig(config);
+    EXPECT_EQ(flagged.address, "https://levels.example:8000/");
+    EXPECT_EQ(flagged.caFile, "/etc/ca.pem");
+    EXPECT_EQ(flagged.PUB_KEY, "sha256//abc=");
+}
+
+}  // namespace
+}  // namespace tower
