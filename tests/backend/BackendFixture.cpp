@@ -23,7 +23,7 @@ void BackendFixture::TearDown() {
     data.reset();
 }
 
-void BackendFixture::StartServer(int pageSize, bool seed) {
+void BackendFixture::StartServer(int pageSize, bool seed, bool logRequests) {
     StopServer();
     backend::BackendOptions options;
     options.port = 0;
@@ -33,7 +33,7 @@ void BackendFixture::StartServer(int pageSize, bool seed) {
     options.keyFile = certs.keyFile.string();
     options.seedDir = seed ? BLOCKTOWER_CONTENT_DIR "/levels" : "";
     options.pageSize = pageSize;
-    options.logRequests = false;
+    options.logRequests = logRequests;
     auto created = backend::BackendServer::Create(options);
     ASSERT_TRUE(created) << created.error();
     server = std::move(*created);

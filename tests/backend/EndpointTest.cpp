@@ -2,6 +2,7 @@
 
 #include "BackendFixture.h"
 #include "backend/RecordBody.h"
+#include "platform/engine/log/Log.h"
 #include "services/records/Access.h"
 #include "services/records/Account.h"
 #include "services/records/Device.h"
@@ -222,6 +223,50 @@ TEST_F(EndpointTest, BadBodiesAreRefusedAndNothingIsStored) {
     auto rounds = client->GetJson<tower::GameRoundResponse>(Url("/gameround/?account_id=0"));
     EXPECT_EQ(Await(rounds).results.size(), 3u) << "only the seeded levels";
     EXPECT_EQ(Call(Method::Get, "/access/0").status, 404);
+}
+
+TEST_F(EndpointTest, ClientsThatDoNotTrustTheServerAreRefused) {
+    rest_test::TempFolder otherFolder;
+    const rest_test::TestCertificates other = rest_test::MakeCertificates(otherFolder.Path());
+    struct Case {
+        const char* name;
+        rest::TlsOptions tls;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"trusted CA with the right pin", {certs.caFile.string(), certs.pin}, true},
+        {"another CA", {other.caFile.string(), ""}, false},
+        {"trusted CA, wrong pin", {certs.caFile.string(), other.pin}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rest::RestClient own(c.tls);
+        auto promise = own.Get(Url("/health"));
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             !promise.IsSettled() && std::chrono::steady_clock::now() < end;) {
+            own.Wait(0.01);
+        }
+        EXPECT_EQ(promise.IsResolved(), c.accepted);
+        if (!c.accepted) {
+            ASSERT_TRUE(promise.IsRejected());
+            EXPECT_EQ(promise.Error()->status, 0);
+        }
+    }
+}
+
+TEST_F(EndpointTest, AFailingReadWithFiveRetriesIsSentSixTimes) {
+    StartServer(20, false, true);
+    engine::LogCapture log;
+    int retries = 0;
+    rest::RequestOptions options;
+    options.retryCount = 5;
+    options.onRetry = [&](int, long status, const std::string&) { retries += status == 404; };
+    auto promise = client->GetJson<Account>(Url("/accounts/4242"), options);
+    const rest::RequestError& error = AwaitFailure(promise);
+    EXPECT_EQ(error.status, 404);
+    EXPECT_EQ(retries, 5);
+    StopServer();  // a request's log line follows its answer; stopping waits for all of them
+    EXPECT_EQ(log.Count("GET //accounts/4242 404"), 6);
 }
 
 TEST_F(EndpointTest, SqlLookingTextIsStoredAsText) {
