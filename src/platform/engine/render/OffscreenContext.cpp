@@ -47,7 +47,8 @@ OffscreenContext::~OffscreenContext() {
     if (!display) return;
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context) eglDestroyContext(display, context);
-    eglTerminate(display);
+    // No eglTerminate: the display is shared by every off-screen context in the process, and
+    // terminating it would pull the others down with this one.
 }
 
 void OffscreenContext::MakeCurrent() { eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context); }

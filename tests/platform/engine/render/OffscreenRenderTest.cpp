@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/engine/core/World.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
@@ -190,6 +192,19 @@ TEST(OffscreenRender, TextureFromPictureKeepsItsOrientation) {
     auto again = s.Capture(100, 100);
     ASSERT_TRUE(again);
     EXPECT_TRUE(Near(again->GetPixel(static_cast<int>(topLeft.x), 99 - static_cast<int>(topLeft.y)), {0, 0, 255, 255}, 4));
+}
+
+TEST(OffscreenRender, RenderersLiveSideBySide) {
+    auto first = std::make_unique<Scene>();
+    Scene second;
+    first->Add(PrimitiveType::Quad, Color::red(), {0, 0, 0}, {20, 20, 1});
+    second.Add(PrimitiveType::Quad, Color::green(), {0, 0, 0}, {20, 20, 1});
+    ASSERT_TRUE(first->Capture(8, 8));
+    ASSERT_TRUE(second.Capture(8, 8));
+    first.reset();
+    auto picture = second.Capture(8, 8);
+    ASSERT_TRUE(picture) << picture.error();
+    EXPECT_TRUE(Near(picture->GetPixel(4, 4), {0, 255, 0, 255}, 2));
 }
 
 TEST(OffscreenRender, EdgeDarkeningSeparatesStackedBlocks) {
