@@ -96,6 +96,9 @@ PhysicsWorld::PhysicsWorld()
     dynamics->setGravity(ToBullet(gravity));
     dynamics->getPairCache()->setOverlapFilterCallback(pairFilter.get());
     dynamics->getSolverInfo().m_numIterations = 10;
+    // Push out of penetrations deeper than a millimetre without adding velocity, so landing pieces
+    // do not bounce off surfaces that have no restitution.
+    dynamics->getSolverInfo().m_splitImpulsePenetrationThreshold = -0.001f;
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "PhysicsTestScene.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+
+using namespace engine::testing;
+using Events = std::vector<std::string>;
+
+TEST(Contacts, CollisionBeginsOnceAndEndsOnceHoweverItEnds) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, GameObject* ball)> end;
+        bool ballStillExists;
+        Events ballHears;  // after the enter
+    };
+    const Case cases[] = {
+        {"lifted away", [](World&, GameObject* b) { b->GetTransform()->SetPosition({0, 3, 0}); }, true, {"collision exit Ground"}},
+        {"collider disabled", [](World&, GameObject* b) { b->GetComponent<SphereCollider>()->SetEnabled(false); },
+         true, {"collision exit Ground"}},
+        {"object deactivated", [](World&, GameObject* b) { b->SetActive(false); }, true, {}},
+        {"object destroyed", [](World& w, GameObject* b) { w.Destroy(b); }, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        auto* ground = MakeGround(world)->AddComponent<ContactRecorder>();
+        GameObject* ball = MakeBall(world, "Ball", {0, 0.3f, 0}, 0.1f);
+        auto* ballEars = ball->AddComponent<ContactRecorder>();
+        world.StepFor(1.0f, Frame);
+        ASSERT_EQ(ground->events, Events{"collision enter Ball"});
+        ASSERT_EQ(ballEars->events, Events{"collision enter Ground"});
+
+        const Collision& hit = ballEars->collisionEnters.front();
+        EXPECT_EQ(hit.collider, ground->GetComponent<BoxCollider>());
+        EXPECT_EQ(hit.rigidbody, nullptr);
+        ASSERT_FALSE(hit.contacts.empty());
+        EXPECT_NEAR(hit.contacts[0].normal.y, 1.0f, 1e-3f);  // from the ground towards the ball
+        EXPECT_NEAR(hit.contacts[0].point.y, 0.0f, 2e-3f);
+        EXPECT_GT(hit.relativeVelocity.y, 1.5f);  // the ground rises towards a ball falling at ~2 m/s
+        EXPECT_NEAR(ground->collisionEnters.front().relativeVelocity.y, -hit.relativeVelocity.y, 1e-4f);
+        EXPECT_EQ(ground->collisionEnters.front().rigidbody, ball->GetComponent<Rigidbody>());
+
+        ballEars->events.clear();
+        c.end(world, ball);
+        world.StepFor(0.2f, Frame);
+        EXPECT_EQ(ground->events, (Events{"collision enter Ball", "collision exit Ball"}));
+        if (c.ballStillExists) {
+            EXPECT_EQ(ballEars->events, c.ballHears);
+        }
+    }
+}
+
+TEST(Contacts, TriggerReportsOverlapAndStopsNothing) {
+    World world;
+    auto* ground = MakeGround(world)->AddComponent<ContactRecorder>();
+    GameObject* zone = MakeBox(world, "Zone", {0, 1, 0}, {1, 0.5f, 1}, 0.0f, true);
+    auto* zoneEars = zone->AddComponent<ContactRecorder>();
+    GameObject* ball = MakeBall(world, "Ball", {0, 2, 0}, 0.1f);
+    auto* ballEars = ball->AddComponent<ContactRecorder>();
+    world.StepFor(1.5f, Frame);
+
+    EXPECT_EQ(zoneEars->events, (Events{"trigger enter Ball", "trigger exit Ball"}));
+    EXPECT_EQ(ballEars->events, (Events{"trigger enter Zone", "trigger exit Zone", "collision enter Ground"}));
+    EXPECT_EQ(ground->events, Events{"collision enter Ball"});
+    EXPECT_NEAR(ball->GetTransform()->Position().y, 0.1f, 2e-3f);  // fell through the zone onto the ground
+}
+
+TEST(Contacts, ChildCollidersBelongToTheBodyAndReportToBothObjects) {
+    World world;
+    auto* ground = MakeGround(world)->AddComponent<ContactRecorder>();
+    GameObject* body = world.CreateGameObject("Body");
+    body->GetTransform()->SetPosition({0, 0.5f, 0});
+    auto* rigidbody = body->AddComponent<Rigidbody>();
+    auto* bodyEars = body->AddComponent<ContactRecorder>();
+    GameObject* upper = MakeBox(world, "Upper", {0, 0.8f, 0}, {0.2f, 0.2f, 0.2f});
+    upper->GetTransform()->SetParent(body->GetTransform());
+    GameObject* foot = MakeBox(world, "Foot", {0, 0.4f, 0}, {0.2f, 0.2f, 0.2f});
+    foot->GetTransform()->SetParent(body->GetTransform());
+    auto* footEars = foot->AddComponent<ContactRecorder>();
+    world.StepFor(1.0f, Frame);
+
+    EXPECT_EQ(foot->GetComponent<BoxCollider>()->AttachedRigidbody(), rigidbody);
+    EXPECT_EQ(upper->GetComponent<BoxCollider>()->AttachedRigidbody(), rigidbody);
+    EXPECT_EQ(ground->GetComponent<BoxCollider>()->AttachedRigidbody(), nullptr);
+    // The foot touched down: the foot's and the body's components hear it, the upper part does not.
+    EXPECT_EQ(footEars->events, Events{"collision enter Ground"});
+    EXPECT_EQ(bodyEars->events, Events{"collision enter Ground"});
+    ASSERT_EQ(ground->collisionEnters.size(), 1u);
+    EXPECT_EQ(ground->collisionEnters[0].collider, foot->GetComponent<BoxCollider>());
+    EXPECT_EQ(ground->collisionEnters[0].rigidbody, rigidbody);
+    EXPECT_NEAR(foot->GetTransform()->Position().y, 0.1f, 2e-3f);
+    // Equal volumes: the centre of mass is halfway between the two parts.
+    const float mid = (upper->GetTransform()->Position().y + foot->GetTransform()->Position().y) * 0.5f;
+    EXPECT_NEAR(rigidbody->WorldCenterOfMass().y, mid, 1e-4f);
+}
+
+TEST(Contacts, IgnoredLayerPairsPassThroughEachOther) {
+    struct Case {
+        const char* name;
+        bool ignore;
+        bool lands;
+    };
+    const Case cases[] = {{"colliding layers", false, true}, {"ignored layers", true, false}};
+    const int ballLayer = NameToLayer("Player");
+    const int groundLayer = NameToLayer("Ground");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        auto* physics = world.GetOrAddSystem<PhysicsWorld>();
+        GameObject* ground = MakeGround(world);
+        ground->SetLayer(groundLayer);
+        auto* groundEars = ground->AddComponent<ContactRecorder>();
+        GameObject* ball = MakeBall(world, "Ball", {0, 0.3f, 0}, 0.1f);
+        ball->SetLayer(ballLayer);
+        physics->IgnoreLayerCollision(ballLayer, groundLayer, c.ignore);
+        EXPECT_EQ(physics->GetIgnoreLayerCollision(groundLayer, ballLayer), c.ignore);
+        world.StepFor(0.6f, Frame);
+        EXPECT_EQ(ball->GetTransform()->Position().y > 0.0f, c.lands);
+        EXPECT_EQ(groundEars->events.size(), c.lands ? 1u : 0u);
+    }
+}
+
+}  // namespace
+}  // namespace engine
