@@ -1,5 +1,6 @@
 #pragma once
-// A light on its game object. Directional lights shine along the transform's forward (+z).
+// A light on its game object. The first directional light shines along the transform's forward
+// (+z) and may cast shadows; up to four point lights add unshadowed light within their range.
 
 #include "../core/Component.h"
 #include "../math/Color.h"

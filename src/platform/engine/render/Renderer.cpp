@@ -1,6 +1,7 @@
 #include "Renderer.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -30,8 +31,10 @@ uniform mat4 uLightViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPosition;
+out vec3 vWorld;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
     vNormal = mat3(uNormalMatrix) * aNormal;
     vUv = aUv;
     vLightPosition = uLightViewProjection * world;
@@ -43,6 +46,7 @@ const char* const LitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPosition;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uMainTexture;
@@ -53,6 +57,10 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uEdgeDarkening;
+uniform int uPointCount;
+uniform vec3 uPointPosition[4];
+uniform vec3 uPointColor[4];
+uniform float uPointRange[4];
 out vec4 fragColor;
 float Shadow() {
     vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
@@ -71,7 +79,14 @@ void main() {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, -uLightDirection), 0.0);
         float shadow = (uShadowed == 1 && diffuse > 0.0) ? Shadow() : 1.0;
-        color = base.rgb * (uAmbient + uLightColor * diffuse * shadow);
+        vec3 light = uAmbient + uLightColor * diffuse * shadow;
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 toLight = uPointPosition[i] - vWorld;
+            float d = length(toLight);
+            float fade = clamp(1.0 - d / uPointRange[i], 0.0, 1.0);
+            light += uPointColor[i] * max(dot(n, toLight / max(d, 1e-4)), 0.0) * fade * fade;
+        }
+        color = base.rgb * light;
     }
     if (uEdgeDarkening > 0.0) {
         // A line about a pixel wide along the borders of the texture square (each face of a box).
@@ -431,11 +446,11 @@ void Renderer::Impl::RenderCamera(World& world, Camera& camera, GLuint framebuff
         if (Visible(*r, camera) && r->GetMesh() && r->SharedMaterial()) renderers.push_back(r);
     }
     const Light* light = nullptr;
+    std::vector<const Light*> pointLights;
     for (const Light* l : world.FindObjectsOfType<Light>()) {
-        if (l->Enabled() && l->type == LightType::Directional) {
-            light = l;
-            break;
-        }
+        if (!l->Enabled()) continue;
+        if (l->type == LightType::Directional && !light) light = l;
+        if (l->type == LightType::Point && pointLights.size() < 4) pointLights.push_back(l);
     }
     Matrix4x4 lightViewProjection;
     const bool shadowed = light && light->shadows != LightShadows::None && ShadowPass(renderers, *light, lightViewProjection);
@@ -470,6 +485,15 @@ void Renderer::Impl::RenderCamera(World& world, Camera& camera, GLuint framebuff
     glUniform3f(glGetUniformLocation(program, "uLightDirection"), lightDirection.x, lightDirection.y, lightDirection.z);
     glUniform3f(glGetUniformLocation(program, "uLightColor"), lightColor.r, lightColor.g, lightColor.b);
     glUniform3f(glGetUniformLocation(program, "uAmbient"), ambient.r, ambient.g, ambient.b);
+    glUniform1i(glGetUniformLocation(program, "uPointCount"), static_cast<GLint>(pointLights.size()));
+    for (size_t i = 0; i < pointLights.size(); ++i) {
+        const std::string index = "[" + std::to_string(i) + "]";
+        const Vector3 p = pointLights[i]->GetTransform()->Position();
+        const Color pc = pointLights[i]->color * pointLights[i]->intensity;
+        glUniform3f(glGetUniformLocation(program, ("uPointPosition" + index).c_str()), p.x, p.y, p.z);
+        glUniform3f(glGetUniformLocation(program, ("uPointColor" + index).c_str()), pc.r, pc.g, pc.b);
+        glUniform1f(glGetUniformLocation(program, ("uPointRange" + index).c_str()), std::max(pointLights[i]->range, 0.001f));
+    }
     const GLint modelLocation = glGetUniformLocation(program, "uModel");
     const GLint normalLocation = glGetUniformLocation(program, "uNormalMatrix");
     const GLint colorLocation = glGetUniformLocation(program, "uColor");

@@ -121,6 +121,29 @@ TEST(OffscreenRender, DirectionalLightShadesFacesAndCastsShadows) {
     EXPECT_GT(boxSide.r, 40) << "ambient light reaches the side";
 }
 
+TEST(OffscreenRender, PointLightLightsWhatIsInRange) {
+    Scene s;
+    MeshRenderer* wall = s.Add(PrimitiveType::Quad, Color::white(), {0, 0, 0}, {10, 10, 1});
+    wall->SharedMaterial()->lit = true;
+    s.renderer->ambientLight = Color::black();
+    GameObject* lamp = s.world.CreateGameObject("Lamp");
+    lamp->GetTransform()->SetPosition({-2, 0, -0.5f});
+    auto* light = lamp->AddComponent<Light>();
+    light->type = LightType::Point;
+    light->range = 1.5f;
+    light->color = Color::red();
+    auto picture = s.Capture(100, 100);
+    ASSERT_TRUE(picture) << picture.error();
+    auto at = [&](Vector3 w) {
+        const Vector3 p = s.camera->WorldToScreenPoint(w);
+        return picture->GetPixel(static_cast<int>(p.x), 99 - static_cast<int>(p.y));
+    };
+    const Color32 near = at({-2, 0, 0}), far = at({2, 0, 0});
+    EXPECT_NEAR(near.r, 113, 6) << "(1 - 0.5 / 1.5)^2 of full red, facing the lamp";
+    EXPECT_LT(near.g, 10);
+    EXPECT_LT(far.r, 5) << "out of range";
+}
+
 TEST(OffscreenRender, TransparentMaterialBlendsAndEmissionAdds) {
     Scene s;
     s.Add(PrimitiveType::Quad, Color::red(), {0, 0, 1}, {20, 20, 1});
