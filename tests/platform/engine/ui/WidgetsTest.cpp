@@ -5,6 +5,7 @@
 #include "platform/engine/core/World.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Renderer.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/PointerEvents.h"
 #include "platform/engine/ui/Slider.h"
@@ -124,6 +125,27 @@ TEST(Slider, PressAndDragSetTheValueAlongTheTrack) {
     slider->SetValue(3.4f);
     EXPECT_FLOAT_EQ(slider->Value(), 3.0f);
     EXPECT_NEAR(fill->FillAmount(), 0.3f, 1e-4f);
+}
+
+TEST(Button, TintFollowsHoverPressAndInteractable) {
+    Panel p;
+    GameObject* o = p.world.CreateGameObject("Button", p.canvas->GetTransform());
+    auto* image = o->AddComponent<UIImage>();
+    auto* button = o->AddComponent<Button>();
+    struct Case { const char* name; float x; bool pressed; bool interactable; Color tint; };
+    const Case cases[] = {
+        {"hovered", 0.0f, false, true, button->highlightedColor},
+        {"pressed", 0.0f, true, true, button->pressedColor},
+        {"released and left", 5.0f, false, true, button->normalColor},
+        {"disabled", 0.0f, false, false, button->disabledColor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        button->SetInteractable(c.interactable);
+        p.Frame(c.x, c.pressed);
+        EXPECT_EQ(image->tint, c.tint);
+    }
+    EXPECT_EQ(image->DrawColor(), image->color * button->disabledColor);
 }
 
 TEST(Toggle, ClickFlipsItAndShowsTheGraphicWhileOn) {
