@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -132,6 +133,39 @@ TEST(AudioSource, PlayClipAtPointLeavesWhenTheClipEnds) {
     EXPECT_TRUE(source->IsPlaying());
     world.StepFor(0.2f, Frame);
     EXPECT_FALSE(object);
+}
+
+TEST(AudioClip, ReadsWavAndOggWithTheirLengthAndFormat) {
+    const auto dir = std::filesystem::path(testing::TempDir()) / "audio-tests";
+    std::filesystem::create_directories(dir);
+    struct Case { const char* name; int format; int channels; int rate; float seconds; };
+    const Case cases[] = {
+        {"tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 0.75f},
+        {"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100, 1.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir / c.name;
+        SF_INFO info{};
+        info.channels = c.channels;
+        info.samplerate = c.rate;
+        info.format = c.format;
+        SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
+        const auto frames = static_cast<sf_count_t>(c.seconds * static_cast<float>(c.rate));
+        std::vector<short> samples(static_cast<size_t>(frames * c.channels));
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<short>((i / 50) % 2 ? 3000 : -3000);
+        sf_writef_short(out, samples.data(), frames);
+        sf_close(out);
+        auto clip = AudioClip::Load(file);
+        ASSERT_TRUE(clip) << clip.error();
+        EXPECT_EQ((*clip)->Channels(), c.channels);
+        EXPECT_EQ((*clip)->Frequency(), c.rate);
+        EXPECT_NEAR((*clip)->Length(), c.seconds, 0.01f);
+        int loud = 0;
+        for (short s : (*clip)->Samples()) loud += std::abs(s) > 1000;
+        EXPECT_GT(loud, static_cast<int>(samples.size() / 2));
+    }
 }
 
 TEST(AudioClip, MissingOrBrokenFilesAreLoggedAndSilent) {
