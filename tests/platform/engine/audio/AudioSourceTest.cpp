@@ -19,6 +19,9 @@ namespace {
 
 constexpr float Frame = 0.01f;
 
+// ctest sets this too; run by hand, the binary should still get OpenAL's null output.
+[[maybe_unused]] const bool nullAudioOutput = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
+
 // A mono 16-bit WAV file of `seconds` of a quiet tone.
 Bytes Wav(float seconds, int rate = 8000) {
     const auto frames = static_cast<std::uint32_t>(seconds * static_cast<float>(rate));
