@@ -14,7 +14,7 @@ struct BackendOptions {
     std::string certFile;        ///< PEM server certificate (chain)
     std::string keyFile;         ///< PEM private key
     std::string seedDir;         ///< levels loaded into an empty database; empty: none
-    int pageSize = 20;           ///< records per list page
+    int pageSize = 100;          ///< records per list page; the game reads only page 1 of every list
     std::size_t maxJsonBytes = 1 << 20;
     std::size_t maxUploadBytes = 16 << 20;
     bool logRequests = true;     ///< one log line per request

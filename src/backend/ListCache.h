@@ -23,6 +23,7 @@ public:
 
 private:
     static constexpr std::size_t maxEntries = 512;
+    static constexpr std::size_t maxBodyBytes = 256 * 1024;
     struct Entry {
         std::uint64_t generation = 0;
         std::string body;

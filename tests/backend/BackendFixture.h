@@ -22,7 +22,7 @@ protected:
     void TearDown() override;
 
     /// (Re)starts the server on the test's database with these changes to the defaults.
-    void StartServer(int pageSize = 20, bool seed = true, bool logRequests = false);
+    void StartServer(int pageSize = 100, bool seed = true, bool logRequests = false);
     void StopServer();
 
     /// The game's base URL ends with a slash and its paths start with one.

@@ -48,6 +48,20 @@ TEST_F(ListTest, StatisticsPagesRunByTotalCountThenIdSoPageOneIsTheLeaderboard) 
     }
     EXPECT_EQ(Call(rest::Method::Get, "/statistics/?page=4").status, 404);
 
+    // Every write shows in the next read of the same page.
+    tower::Statistic raised{4, 103, 0, 50, 0, "0", "{}", ""};
+    auto put = client->SendRecord<tower::Statistic>(rest::Method::Put, Url("/statistics/4/"), raised);
+    Await(put);
+    auto after = engine::FromJson<tower::StatisticResponse>(Call(rest::Method::Get, "/statistics/?page=1").body);
+    ASSERT_TRUE(after && after->results.size() == 2);
+    EXPECT_EQ(after->results[0].stat_id, 4);
+    auto post = client->SendRecord<tower::Statistic>(rest::Method::Post, Url("/statistics/"),
+                                                     tower::Statistic{0, 200, 0, 90, 0, "0", "{}", ""});
+    Await(post);
+    const engine::Json grown = engine::Json::parse(Call(rest::Method::Get, "/statistics/?page=1").body);
+    EXPECT_EQ(grown["count"], 6);
+    EXPECT_EQ(grown["results"][0]["stat_id"], 6);
+
     // Filters keep their place in the page links.
     const Answer filtered = Call(rest::Method::Get, "/statistics/?account_id=102");
     const engine::Json envelope = engine::Json::parse(filtered.body);
