@@ -26,7 +26,7 @@ void ServiceFixture::TearDown() {
     data.reset();
 }
 
-void ServiceFixture::StartBackend(bool seed) {
+void ServiceFixture::StartBackend(bool seed, bool logRequests) {
     backend::BackendOptions options;
     options.port = 0;
     options.dbFile = (data->Path() / "backend.db").string();
@@ -34,7 +34,7 @@ void ServiceFixture::StartBackend(bool seed) {
     options.certFile = certs.certFile.string();
     options.keyFile = certs.keyFile.string();
     options.seedDir = seed ? BLOCKTOWER_CONTENT_DIR "/levels" : "";
-    options.logRequests = false;
+    options.logRequests = logRequests;
     auto created = backend::BackendServer::Create(options);
     ASSERT_TRUE(created) << created.error();
     server = std::move(*created);

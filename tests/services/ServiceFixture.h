@@ -24,7 +24,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void StartBackend(bool seed = false);
+    void StartBackend(bool seed = false, bool logRequests = false);
     /// Drops the world first: its idle connections would hold the server's workers.
     void StopBackend();
     void StartRecorder();
