@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/input/ScriptedInput.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/ScreenRay.h"
 
@@ -83,6 +85,37 @@ TEST(Input, MouseButtonsPositionScrollAndTouches) {
     world.Step(0.016f);
     EXPECT_EQ(input->TouchCount(), 0);
     EXPECT_EQ(input->MouseDelta(), Vector2(0, 0));
+}
+
+TEST(ScriptedInput, ActionsLandInTheFrameTheirTimeComes) {
+    World world;
+    auto* input = world.AddSystem<Input>();
+    auto* script = world.AddSystem<ScriptedInput>(*input);
+    script->TapKey(0.1, KeyCode::Return, 0.05);
+    script->Click(0.2, {30, 40});
+    struct Row { double time; bool keyDown; bool keyHeld; bool keyUp; bool clickDown; bool clickUp; };
+    std::vector<Row> seen;
+    for (int f = 0; f < 30; ++f) {
+        world.Step(0.01f);
+        seen.push_back({world.GetTime().time, input->GetKeyDown(KeyCode::Return), input->GetKey(KeyCode::Return),
+                        input->GetKeyUp(KeyCode::Return), input->GetMouseButtonDown(MouseButton::Left),
+                        input->GetMouseButtonUp(MouseButton::Left)});
+    }
+    auto firstTime = [&](bool Row::*field) {
+        for (const Row& r : seen) {
+            if (r.*field) return r.time;
+        }
+        return -1.0;
+    };
+    auto count = [&](bool Row::*field) { return std::count_if(seen.begin(), seen.end(), [&](const Row& r) { return r.*field; }); };
+    EXPECT_NEAR(firstTime(&Row::keyDown), 0.10, 1e-4);
+    EXPECT_NEAR(firstTime(&Row::keyUp), 0.15, 1e-4);
+    EXPECT_EQ(count(&Row::keyDown), 1);
+    EXPECT_EQ(count(&Row::keyHeld), 5);
+    EXPECT_NEAR(firstTime(&Row::clickDown), 0.20, 1e-4);
+    EXPECT_NEAR(firstTime(&Row::clickUp), 0.25, 1e-4);
+    EXPECT_EQ(input->MousePosition(), Vector2(30, 40));
+    EXPECT_TRUE(script->Done());
 }
 
 TEST(Input, MouseRayGoesThroughThePointerFromTheMainCamera) {
