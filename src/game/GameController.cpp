@@ -11,13 +11,13 @@
 #include "SceneInstances.h"
 #include "TurnMgr.h"
 #include "Wand.h"
-#include "interaction/InputHandler.h"
 #include "network/NetworkController.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/log/Log.h"
 #include "platform/rooms/Client.h"
+#include "platform/xr/Headset.h"
 #include "ui/GameView.h"
 
 #if TOWER_WITH_LOCALIZATION
@@ -45,9 +45,12 @@ void GameController::Start() {
 }
 
 void GameController::Update() {
-    const InputHandler* input = InputHandler::Instance(GetWorld());
+    // The menu key: the controller's start button, or Escape on the desktop.
+    const auto* headset = GetWorld().GetSystem<xr::Headset>();
     const engine::Input* keyboard = GetWorld().GetSystem<engine::Input>();
-    if ((input && input->IsMenuKeyPressed()) || (keyboard && keyboard->GetKeyDown(engine::KeyCode::Space))) EndMatch();
+    const bool menuKey = (headset && headset->GetDown(xr::Button::Start)) ||
+                         (keyboard && keyboard->GetKeyDown(engine::KeyCode::Escape));
+    if (menuKey || (keyboard && keyboard->GetKeyDown(engine::KeyCode::Space))) EndMatch();
 }
 
 void GameController::InitMainMenu() {

@@ -79,6 +79,8 @@ private:
     engine::Ref<engine::Component> currentPlayerComponent;
     IPlayer* currentPlayer = nullptr;
     engine::Ref<Wand> dummyWand;
+    /// Kept while its request is under way.
+    std::shared_ptr<void> statisticService;
 };
 
 }  // namespace tower

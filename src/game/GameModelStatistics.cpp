@@ -7,10 +7,12 @@
 #include "platform/rooms/Client.h"
 #include "services/records/Statistic.h"
 
-#if __has_include("network/LobbyMgr.h") && __has_include("services/DataSource.h")
+#if __has_include("network/LobbyMgr.h") && __has_include("services/DataSourceFactory.h")
 #define TOWER_WITH_BACKEND 1
 #include "network/LobbyMgr.h"
-#include "services/DataSource.h"
+#include "services/DataSourceFactory.h"
+#include "services/IDataSourceService.h"
+#include "services/IStatisticService.h"
 #endif
 
 namespace tower {
@@ -23,8 +25,12 @@ void GameModel::UpdatePlayerStatistics() {
     engine::Log("UpdatePlayerStatistics(): account_id={0}", accountID);
     if (accountID == -1) return;
 #if TOWER_WITH_BACKEND
+    IDataSourceService* source = DataSourceFactory::GetDataSource(GetWorld());
+    if (!source) return;
+    std::shared_ptr<IStatisticService> service = source->GetStatisticService();
+    statisticService = service;
     const engine::Ref<GameModel> self(this);
-    DataSource::Statistics(GetWorld()).GetStatistic(accountID, [self](const std::vector<Statistic>& results) {
+    service->GetStatistic(accountID, [self](const std::vector<Statistic>& results) {
         if (self) self->OnGetStatistic(results);
     });
 #endif
@@ -44,7 +50,11 @@ void GameModel::OnGetStatistic(const std::vector<Statistic>& results) {
     record.total_count += points;
     record.total_success += score;
 #if TOWER_WITH_BACKEND
-    DataSource::Statistics(GetWorld()).UpdateStatistic(record);
+    if (IDataSourceService* source = DataSourceFactory::GetDataSource(GetWorld())) {
+        std::shared_ptr<IStatisticService> service = source->GetStatisticService();
+        statisticService = service;
+        service->UpdateStatistic(record);
+    }
 #endif
 }
 

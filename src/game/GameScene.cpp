@@ -11,7 +11,6 @@
 #include "TurnMgr.h"
 #include "Wand.h"
 #include "ZedadoviDavorCardboard.h"
-#include "interaction/InputHandler.h"
 #include "network/Connection.h"
 #include "network/NetworkController.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -156,7 +155,6 @@ void GameScene::Build(engine::World& world, const GameSceneDef& def) {
 
     engine::GameObject* game = world.CreateGameObject("Game");
     game->AddComponent<LevelMgr>()->count = def.roundCount;
-    game->AddComponent<InputHandler>();
     auto* factory = game->AddComponent<PlayerFactory>();
     factory->deviceModel = def.deviceModel;
     factory->_playerSpawnPoints = seats->GetTransform();

@@ -65,6 +65,8 @@ void LevelMgr::DestoryLevelItems(bool isLocal) {
     if (engine::GameObject* target = GetWorld().FindWithTag("Target")) items.push_back(target);
     rooms::Client* client = rooms::Client::Of(GetWorld());
     for (engine::GameObject* item : items) {
+        // Out of the simulation at once: the next tower may be placed where this one lies.
+        item->SetActive(false);
         if (!isLocal && client && item->GetComponent<rooms::NetworkView>()) {
             client->Destroy(item);
         } else {

@@ -8,6 +8,8 @@
 #include "platform/engine/render/ParticleEffect.h"
 #include "platform/engine/ui/UIText.h"
 
+#include <functional>
+
 namespace tower {
 
 namespace {

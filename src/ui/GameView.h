@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/math/Quaternion.h"
+#include "platform/engine/math/Vector3.h"
 
 namespace engine {
 class GameObject;
