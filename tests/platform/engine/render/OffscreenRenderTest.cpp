@@ -68,6 +68,19 @@ TEST(OffscreenRender, UnlitShapesLandWhereTheCameraSeesThem) {
     }
 }
 
+TEST(OffscreenRender, HeadlessDrawsNothingUntilAPictureIsAsked) {
+    Scene s;
+    s.Add(PrimitiveType::Box, Color::red(), {0, 0, 0});
+    s.camera->targetTexture = RenderTexture::Create(16, 16);
+    s.world.StepFor(0.1f);
+    EXPECT_FALSE(s.renderer->HasScreen());
+    EXPECT_EQ(s.renderer->LastFrame().cameras, 0);
+    EXPECT_FALSE(s.renderer->ReadPixels(*s.camera->targetTexture)) << "frames did not draw into it";
+    ASSERT_TRUE(s.Capture(16, 16));
+    EXPECT_EQ(s.renderer->LastFrame().cameras, 1);
+    EXPECT_EQ(s.renderer->LastFrame().meshDraws, 1);
+}
+
 TEST(OffscreenRender, RenderTextureReadBackHasItsSizeAndContent) {
     Scene s;
     s.Add(PrimitiveType::Quad, Color(1, 1, 0, 1), {0, 0, 0}, {20, 20, 1});  // fills the view

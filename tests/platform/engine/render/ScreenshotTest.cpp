@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/core/World.h"
+#include "platform/engine/io/Files.h"
 #include "platform/engine/picture/PictureCodec.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/TextMesh.h"
@@ -33,7 +34,14 @@ Result<Picture> Shoot(const std::string& prefix, const std::string& flags) {
     std::filesystem::remove(out);
     const std::string command = prefix + "\"" + BLOCKTOWER_EXE + "\" " + flags + " --screenshot \"" + out.string() +
                                 "\" --width " + std::to_string(Width) + " --height " + std::to_string(Height);
-    if (std::system(command.c_str()) != 0) return Result<Picture>::Failure("failed: " + command);
+    const std::filesystem::path log = std::filesystem::path(testing::TempDir()) / "blocktower-shot.log";
+    if (std::system((command + " >\"" + log.string() + "\" 2>&1").c_str()) != 0) {
+        return Result<Picture>::Failure("failed: " + command);
+    }
+    const auto text = ReadFileText(log);
+    if (text && !prefix.empty() && text->find("running headless") != std::string::npos) {
+        return Result<Picture>::Failure("no window was opened: " + *text);
+    }
     return LoadPicture(out);
 }
 
