@@ -70,6 +70,48 @@ TEST(Contacts, TriggerReportsOverlapAndStopsNothing) {
     EXPECT_NEAR(ball->GetTransform()->Position().y, 0.1f, 2e-3f);  // fell through the zone onto the ground
 }
 
+TEST(Contacts, TriggerRidingAKinematicBodyFindsWhatItSweepsThrough) {
+    struct Case {
+        const char* name;
+        bool onChild;
+    };
+    const Case cases[] = {{"trigger on the body's object", false}, {"trigger on a child", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        MakeGround(world);
+        GameObject* crate = MakeBox(world, "Crate", {0, 0.1f, 0}, {0.2f, 0.2f, 0.2f}, 1.0f);
+        auto* crateEars = crate->AddComponent<ContactRecorder>();
+        GameObject* wand = world.CreateGameObject("Wand");
+        wand->GetTransform()->SetPosition({-1, 0.1f, 0});
+        auto* wandBody = wand->AddComponent<Rigidbody>();
+        wandBody->SetIsKinematic(true);
+        auto* wandEars = wand->AddComponent<ContactRecorder>();
+        GameObject* tip = wand;
+        if (c.onChild) {
+            tip = world.CreateGameObject("Tip", wand->GetTransform());
+        }
+        auto* tipCollider = tip->AddComponent<SphereCollider>();
+        tipCollider->SetRadius(0.05f);
+        tipCollider->SetIsTrigger(true);
+        world.StepFor(1.0f, Frame);  // the crate settles and sleeps
+        EXPECT_TRUE(crate->GetComponent<Rigidbody>()->IsSleeping());
+        const Vector3 crateAt = crate->GetTransform()->Position();
+        EXPECT_EQ(crateEars->events, Events{"collision enter Ground"});
+        crateEars->events.clear();
+
+        for (int i = 1; i <= 100; ++i) {
+            wandBody->MovePosition({-1.0f + 0.02f * static_cast<float>(i), 0.1f, 0});
+            world.Step(Frame);
+        }
+        EXPECT_EQ(tipCollider->AttachedRigidbody(), wandBody);
+        const std::string tipName = tip->Name();
+        EXPECT_EQ(crateEars->events, (Events{"trigger enter " + tipName, "trigger exit " + tipName}));
+        EXPECT_EQ(wandEars->events, (Events{"trigger enter Crate", "trigger exit Crate"}));
+        EXPECT_LT(Vector3::Distance(crate->GetTransform()->Position(), crateAt), 1e-3f);  // a trigger pushes nothing
+    }
+}
+
 TEST(Contacts, ChildCollidersBelongToTheBodyAndReportToBothObjects) {
     World world;
     auto* ground = MakeGround(world)->AddComponent<ContactRecorder>();
