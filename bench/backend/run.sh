@@ -56,7 +56,7 @@ post=$(rate -s "$here/post-statistic.lua" "$base/statistics/")
 echo "| backend GET /health (baseline: routing, TLS, one tiny query) | $health req/s | | | |"
 echo "| backend GET /statistics/?page=1 (leaderboard) | $top req/s | $health req/s | $(ratio "$top" "$health") | $(verdict "$top" 10000) |"
 echo "| backend GET /statistics/?account_id=N (random N, from SQLite) | $own req/s | $health req/s | $(ratio "$own" "$health") | |"
-echo "| backend POST /statistics/ (fsync per commit) | $post req/s | $health req/s | $(ratio "$post" "$health") | $(verdict "$post" 2000) |"
+echo "| backend POST /statistics/ (full sync, concurrent writes share a commit) | $post req/s | $health req/s | $(ratio "$post" "$health") | $(verdict "$post" 2000) |"
 
 head -c $((1 << 20)) /dev/urandom >"$work/picture.png"
 start=$(date +%s%N)

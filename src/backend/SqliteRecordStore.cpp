@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "SqliteConnection.h"
 
@@ -154,6 +155,55 @@ void SqliteRecordStore::ReturnReader(std::unique_ptr<SqliteConnection> reader) {
     readers.push_back(std::move(reader));
 }
 
+struct SqliteRecordStore::PendingWrite {
+    std::function<WriteResult(SqliteConnection&)> work;
+    std::optional<WriteResult> result;
+    bool done = false;
+};
+
+SqliteRecordStore::WriteResult SqliteRecordStore::Write(std::function<WriteResult(SqliteConnection&)> work) {
+    PendingWrite mine{std::move(work), std::nullopt, false};
+    std::unique_lock lock(writeMutex);
+    queued.push_back(&mine);
+    while (!mine.done) {
+        if (leading) {
+            batchDone.wait(lock);
+            continue;
+        }
+        // Lead: commit everything queued so far, then hand over.
+        leading = true;
+        std::vector<PendingWrite*> batch;
+        batch.swap(queued);
+        lock.unlock();
+        CommitBatch(batch);
+        lock.lock();
+        for (PendingWrite* w : batch) w->done = true;
+        leading = false;
+        batchDone.notify_all();
+    }
+    return std::move(*mine.result);
+}
+
+void SqliteRecordStore::CommitBatch(const std::vector<PendingWrite*>& batch) {
+    SqliteConnection& db = *writer;
+    if (auto begun = db.Exec("BEGIN IMMEDIATE"); !begun) {
+        for (PendingWrite* w : batch) w->result = WriteResult::Failure("Write(): cannot begin: " + begun.error());
+        return;
+    }
+    // Each write is one statement; a failed statement leaves the others of the batch intact.
+    for (PendingWrite* w : batch) {
+        try {
+            w->result = w->work(db);
+        } catch (const std::exception& e) {
+            w->result = WriteResult::Failure(std::string("Write(): ") + e.what());
+        }
+    }
+    if (auto committed = db.Exec("COMMIT"); !committed) {
+        (void)db.Exec("ROLLBACK");
+        for (PendingWrite* w : batch) w->result = WriteResult::Failure("Write(): commit failed: " + committed.error());
+    }
+}
+
 Result<std::optional<Json>> SqliteRecordStore::Create(const RecordKind& kind, const Json& row) {
     using R = Result<std::optional<Json>>;
     std::string names;
@@ -171,28 +221,22 @@ Result<std::optional<Json>> SqliteRecordStore::Create(const RecordKind& kind, co
     }
     const std::string sql = "INSERT INTO " + Quote(kind.table) + " (" + names + ") VALUES (" + marks + ")";
 
-    std::lock_guard lock(writeMutex);
-    std::string error;
-    sqlite3_stmt* statement = writer->Prepare(sql, error);
-    if (!statement) return R::Failure("Create(): " + error);
-    for (size_t i = 0; i < bound.size(); ++i) {
-        SqliteConnection::Bind(statement, static_cast<int>(i + 1), ValueOf(row, *bound[i]));
-    }
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_CONSTRAINT && kind.clientKey) {
+    return Write([&](SqliteConnection& db) -> R {
+        std::string error;
+        sqlite3_stmt* statement = db.Prepare(sql, error);
+        if (!statement) return R::Failure("Create(): " + error);
+        for (size_t i = 0; i < bound.size(); ++i) {
+            SqliteConnection::Bind(statement, static_cast<int>(i + 1), ValueOf(row, *bound[i]));
+        }
+        const int rc = sqlite3_step(statement);
         sqlite3_reset(statement);
-        return R(std::nullopt);
-    }
-    if (rc != SQLITE_DONE) {
-        error = writer->LastError();
-        sqlite3_reset(statement);
-        return R::Failure("Create(): " + error);
-    }
-    sqlite3_reset(statement);
-    Json stored = Json::object();
-    for (const Column& c : kind.columns) stored[c.name] = ValueOf(row, c);
-    if (!kind.clientKey) stored[kind.key] = writer->LastInsertId();
-    return R(std::optional<Json>(std::move(stored)));
+        if (rc == SQLITE_CONSTRAINT && kind.clientKey) return R(std::nullopt);
+        if (rc != SQLITE_DONE) return R::Failure("Create(): " + db.LastError());
+        Json stored = Json::object();
+        for (const Column& c : kind.columns) stored[c.name] = ValueOf(row, c);
+        if (!kind.clientKey) stored[kind.key] = db.LastInsertId();
+        return R(std::optional<Json>(std::move(stored)));
+    });
 }
 
 Result<std::optional<Json>> SqliteRecordStore::Find(const RecordKind& kind, long long key) {
@@ -231,21 +275,22 @@ Result<std::optional<Json>> SqliteRecordStore::Update(const RecordKind& kind, lo
     }
     const std::string sql = "UPDATE " + Quote(kind.table) + " SET " + sets + " WHERE " + Quote(kind.key) + " = ?";
 
-    std::lock_guard lock(writeMutex);
-    std::string error;
-    sqlite3_stmt* statement = writer->Prepare(sql, error);
-    if (!statement) return R::Failure("Update(): " + error);
-    int index = 1;
-    for (const Column* c : bound) SqliteConnection::Bind(statement, index++, ValueOf(row, *c));
-    sqlite3_bind_int64(statement, index, key);
-    const int rc = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    if (rc != SQLITE_DONE) return R::Failure("Update(): " + writer->LastError());
-    if (writer->Changes() == 0) return R(std::nullopt);
-    Json stored = Json::object();
-    for (const Column& c : kind.columns) stored[c.name] = ValueOf(row, c);
-    stored[kind.key] = key;
-    return R(std::optional<Json>(std::move(stored)));
+    return Write([&](SqliteConnection& db) -> R {
+        std::string error;
+        sqlite3_stmt* statement = db.Prepare(sql, error);
+        if (!statement) return R::Failure("Update(): " + error);
+        int index = 1;
+        for (const Column* c : bound) SqliteConnection::Bind(statement, index++, ValueOf(row, *c));
+        sqlite3_bind_int64(statement, index, key);
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        if (rc != SQLITE_DONE) return R::Failure("Update(): " + db.LastError());
+        if (db.Changes() == 0) return R(std::nullopt);
+        Json stored = Json::object();
+        for (const Column& c : kind.columns) stored[c.name] = ValueOf(row, c);
+        stored[kind.key] = key;
+        return R(std::optional<Json>(std::move(stored)));
+    });
 }
 
 Result<ListResult> SqliteRecordStore::List(const RecordKind& kind, const ListQuery& query) {

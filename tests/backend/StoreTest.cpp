@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <numeric>
+#include <set>
+#include <thread>
+
 #include "TestCertificates.h"
 #include "backend/SqliteConnection.h"
 #include "backend/SqliteRecordStore.h"
@@ -79,6 +83,40 @@ TEST(SqliteRecordStore, ClientKeysAreUniqueAndUpdatesNeedARecord) {
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->total, 1);
     EXPECT_FALSE((*store)->List(access, {{{"no_such_column", 1}}, 1, 10})) << "unknown filter column";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SqliteRecordStore, ConcurrentWritesAllLandOnceAndTakenKeysStayTaken) {
+    rest_test::TempFolder folder;
+    auto store = backend::SqliteRecordStore::Open((folder.Path() / "c.db").string());
+    ASSERT_TRUE(store);
+    constexpr int threads = 8;
+    constexpr int perThread = 40;
+    std::vector<std::vector<long long>> ids(threads);
+    std::vector<int> accessCreated(threads, 0);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < perThread; ++i) {
+                auto made = (*store)->Create(RecordKinds::Statistic(), Json{{"account_id", t}, {"total_count", i}});
+                if (made && *made) ids[t].push_back((**made)["stat_id"].get<long long>());
+                auto access = (*store)->Create(RecordKinds::Access(), Json{{"account_id", 1000 + i}, {"count", t}});
+                if (access && *access) ++accessCreated[t];
+            }
+        });
+    }
+    for (auto& w : workers) w.join();
+
+    std::set<long long> distinct;
+    for (const auto& list : ids) distinct.insert(list.begin(), list.end());
+    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(threads * perThread));
+    auto all = (*store)->List(RecordKinds::Statistic(), {{}, 1, 1});
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->total, threads * perThread);
+    EXPECT_EQ(std::accumulate(accessCreated.begin(), accessCreated.end(), 0), perThread) << "one winner per key";
 }
 
 }  // namespace
