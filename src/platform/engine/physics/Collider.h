@@ -68,6 +68,9 @@ private:
     Vector3 syncedPosition;                          // pose of `standalone` last given to Bullet
     Quaternion syncedRotation;
     int syncedLayer = 0;
+    const Transform* syncedParent = nullptr;         // hierarchy and local pose when last built
+    Vector3 syncedLocalPosition;
+    Quaternion syncedLocalRotation;
     bool dirty = false;
 };
 

@@ -278,6 +278,10 @@ void PhysicsWorld::RebuildDirty() {
         c->shapeScale = scale;
         c->body = newOwners[i];
         c->dirty = false;
+        const Transform* t = c->GetTransform();
+        c->syncedParent = t->Parent();
+        c->syncedLocalPosition = t->LocalPosition();
+        c->syncedLocalRotation = t->LocalRotation();
         if (c->body && !c->isTrigger) {
             c->body->colliders.push_back(c);
         } else {
@@ -479,7 +483,12 @@ void PhysicsWorld::SyncPoses() {
         b->syncedRotation = t->Rotation();
     }
     for (Collider* c : colliders) {
-        if (!(c->WorldScale() == c->shapeScale)) ColliderChanged(c);
+        const Transform* t = c->GetTransform();
+        // Moved to another parent, rescaled, or (as part of a body) moved against the body: rebuild.
+        const bool partMoved = c->body && !c->isTrigger && c->body->GetTransform() != t &&
+                               !SamePose(t->LocalPosition(), t->LocalRotation(), c->syncedLocalPosition,
+                                         c->syncedLocalRotation);
+        if (t->Parent() != c->syncedParent || partMoved || !(c->WorldScale() == c->shapeScale)) ColliderChanged(c);
     }
     for (Collider* c : standaloneColliders) {
         if (c->GetGameObject()->Layer() != c->syncedLayer) ColliderChanged(c);

@@ -77,6 +77,35 @@ TEST(Rigidbody, SettingTheTransformTeleportsAndKeepsVelocity) {
     EXPECT_NEAR(body->Velocity().x, 1.0f, 1e-4f);
 }
 
+TEST(Rigidbody, CollidersJoinAndLeaveBodiesAsTheHierarchyChanges) {
+    World world;
+    auto* physics = world.GetOrAddSystem<PhysicsWorld>();
+    GameObject* part = MakeBox(world, "Part", {2, 0, 0}, {0.5f, 0.5f, 0.5f});
+    auto* partCollider = part->GetComponent<BoxCollider>();
+    GameObject* ball = MakeBall(world, "Ball", {0, 0, 0}, 0.25f);
+    auto* body = ball->GetComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    world.Step(Frame);
+    EXPECT_EQ(partCollider->AttachedRigidbody(), nullptr);
+
+    part->GetTransform()->SetParent(ball->GetTransform());
+    body->SetVelocity({0, -1, 0});
+    world.StepFor(1.0f, Frame);
+    EXPECT_EQ(partCollider->AttachedRigidbody(), body);
+    EXPECT_NEAR(part->GetTransform()->Position().y, -1.0f, 0.03f);  // carried along
+    const auto hit = physics->Raycast(Ray({2, 5, 0}, {0, -1, 0}), 10, LayerMask::Everything());
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, partCollider);
+    EXPECT_NEAR(hit->point.y, part->GetTransform()->Position().y + 0.25f, 1e-3f);
+
+    part->GetTransform()->SetParent(nullptr);
+    const float leftAt = part->GetTransform()->Position().y;
+    world.StepFor(0.5f, Frame);
+    EXPECT_EQ(partCollider->AttachedRigidbody(), nullptr);
+    EXPECT_NEAR(part->GetTransform()->Position().y, leftAt, 1e-5f);
+    EXPECT_LT(ball->GetTransform()->Position().y, leftAt - 0.4f);  // the ball goes on without it
+}
+
 TEST(Rigidbody, InterpolationShowsPosesBetweenFixedSteps) {
     struct Case {
         const char* name;
