@@ -1,6 +1,8 @@
 #pragma once
 // A light on its game object. The first directional light shines along the transform's forward
 // (+z) and may cast shadows; up to four point lights add unshadowed light within their range.
+// The shadow map is fitted round every shadow caster, so turn castShadows off on large floors
+// and tables (they still receive shadows) to keep it sharp on what stands on them.
 
 #include "../core/Component.h"
 #include "../math/Color.h"

@@ -53,6 +53,7 @@ uniform sampler2D uMainTexture;
 uniform sampler2DShadow uShadowMap;
 uniform int uLit;
 uniform int uShadowed;
+uniform float uShadowBias;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -69,7 +70,7 @@ float Shadow() {
     float sum = 0.0;
     for (int x = -1; x <= 1; ++x)
         for (int y = -1; y <= 1; ++y)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - 0.0015));
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - uShadowBias));
     return sum / 9.0;
 }
 void main() {
@@ -199,7 +200,9 @@ struct Renderer::Impl {
     GpuTarget* TargetFor(const std::shared_ptr<RenderTexture>& texture);
     void RenderCamera(World& world, Camera& camera, GLuint framebuffer, int width, int height,
                       const Color& ambient, GlyphAtlas& glyphs);
-    bool ShadowPass(const std::vector<MeshRenderer*>& renderers, const Light& light, Matrix4x4& lightViewProjection);
+    /// Fills the shadow map; gives the light's view-projection and the depth bias (0..1 units).
+    bool ShadowPass(const std::vector<MeshRenderer*>& renderers, const Light& light, Matrix4x4& lightViewProjection,
+                    float& depthBias);
     void DrawBatches(const DrawList& list, const Matrix4x4& viewProjection);
 };
 
@@ -371,7 +374,7 @@ Renderer::Impl::GpuTarget* Renderer::Impl::TargetFor(const std::shared_ptr<Rende
 }
 
 bool Renderer::Impl::ShadowPass(const std::vector<MeshRenderer*>& renderers, const Light& light,
-                                Matrix4x4& lightViewProjection) {
+                                Matrix4x4& lightViewProjection, float& depthBias) {
     bool any = false;
     Bounds bounds;
     for (const MeshRenderer* r : renderers) {
@@ -392,8 +395,11 @@ bool Renderer::Impl::ShadowPass(const std::vector<MeshRenderer*>& renderers, con
     const Quaternion rotation = light.GetTransform()->Rotation();
     const Vector3 direction = rotation * Vector3::forward();
     const Vector3 eye = bounds.center - direction * (radius * 2.0f);
-    lightViewProjection = Matrix4x4::Orthographic(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f) *
+    // Depth reaches well past the casters: the ground their shadows fall on lies beyond them.
+    const float nearPlane = radius * 0.5f, farPlane = radius * 3.0f + 20.0f;
+    lightViewProjection = Matrix4x4::Orthographic(-radius, radius, -radius, radius, nearPlane, farPlane) *
                           Camera::ViewMatrixOf(eye, rotation);
+    depthBias = 0.001f / (farPlane - nearPlane);  // a millimetre
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.Get());
     glViewport(0, 0, ShadowMapSize, ShadowMapSize);
@@ -453,7 +459,9 @@ void Renderer::Impl::RenderCamera(World& world, Camera& camera, GLuint framebuff
         if (l->type == LightType::Point && pointLights.size() < 4) pointLights.push_back(l);
     }
     Matrix4x4 lightViewProjection;
-    const bool shadowed = light && light->shadows != LightShadows::None && ShadowPass(renderers, *light, lightViewProjection);
+    float shadowBias = 0.0f;
+    const bool shadowed = light && light->shadows != LightShadows::None &&
+                          ShadowPass(renderers, *light, lightViewProjection, shadowBias);
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
@@ -477,6 +485,7 @@ void Renderer::Impl::RenderCamera(World& world, Camera& camera, GLuint framebuff
     SetMatrix(program, "uLightViewProjection", lightViewProjection);
     glUniform1i(glGetUniformLocation(program, "uMainTexture"), 0);
     glUniform1i(glGetUniformLocation(program, "uShadowMap"), 1);
+    glUniform1f(glGetUniformLocation(program, "uShadowBias"), shadowBias);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap.Get());
     glActiveTexture(GL_TEXTURE0);

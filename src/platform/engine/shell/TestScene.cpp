@@ -29,7 +29,7 @@ TestScene TestScene::Build(World& world) {
 
     scene.ground = world.CreateGameObject("Ground");
     scene.ground->GetTransform()->SetLocalScale({0.3f, 1, 0.3f});
-    scene.ground->AddComponent<MeshRenderer>(PrimitiveType::Plane, Color(0.55f, 0.55f, 0.52f));
+    scene.ground->AddComponent<MeshRenderer>(PrimitiveType::Plane, Color(0.55f, 0.55f, 0.52f))->castShadows = false;
 
     scene.box = world.CreateGameObject("Box");
     scene.box->GetTransform()->SetPosition({0, 0.25f, 0});
