@@ -47,8 +47,12 @@ bool ContactTracker::Touch(Collider* a, Collider* b, bool trigger) {
     auto [it, inserted] = pairs.try_emplace(KeyOf(a, b));
     Pair& pair = it->second;
     if (!inserted && pair.a && pair.b) {
-        pair.seenStep = step;
-        return false;
+        if (pair.trigger == trigger) {
+            pair.seenStep = step;
+            return false;
+        }
+        // One side became (or stopped being) a trigger: the old kind of touch ends, the new begins.
+        events.push_back({pair.a, pair.b, pair.trigger, false, {}, VelocityOf(pair.b.Get()) - VelocityOf(pair.a.Get())});
     }
     pair = Pair{a, b, trigger, step};
     events.push_back({a, b, trigger, true, {}, {}});

@@ -430,7 +430,11 @@ void PhysicsWorld::ConfigureBody(Rigidbody* b) {
         body.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         btVector3 inertia(0, 0, 0);
-        body.getCollisionShape()->calculateLocalInertia(b->mass, inertia);
+        if (b->colliders.empty()) {
+            inertia = btVector3(1, 1, 1) * (0.1f * b->mass);  // a ball of about half a metre
+        } else {
+            body.getCollisionShape()->calculateLocalInertia(b->mass, inertia);
+        }
         body.setMassProps(b->mass, inertia);
         if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
     }
@@ -463,7 +467,7 @@ void PhysicsWorld::Teleport(Rigidbody* b, Vector3 position, const Quaternion& ro
     b->previousPosition = position;
     b->previousRotation = rotation;
     if (!b->kinematic) b->body->activate(true);
-    dynamics->updateSingleAabb(b->body.get());
+    if (b->inWorld) dynamics->updateSingleAabb(b->body.get());
 }
 
 void PhysicsWorld::SyncPoses() {
