@@ -70,6 +70,21 @@ TEST(Contacts, TriggerReportsOverlapAndStopsNothing) {
     EXPECT_NEAR(ball->GetTransform()->Position().y, 0.1f, 2e-3f);  // fell through the zone onto the ground
 }
 
+TEST(Contacts, TurningIntoATriggerEndsTheCollisionAndBeginsAnOverlap) {
+    World world;
+    GameObject* ground = MakeBox(world, "Slab", {0, -0.05f, 0}, {2, 0.1f, 2});
+    auto* slabEars = ground->AddComponent<ContactRecorder>();
+    GameObject* ball = MakeBall(world, "Ball", {0, 0.1f, 0}, 0.1f);
+    world.StepFor(0.5f, Frame);
+    EXPECT_EQ(slabEars->events, Events{"collision enter Ball"});
+
+    ground->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    world.StepFor(0.5f, Frame);
+    EXPECT_LT(ball->GetTransform()->Position().y, -0.5f);  // fell through
+    EXPECT_EQ(slabEars->events,
+              (Events{"collision enter Ball", "collision exit Ball", "trigger enter Ball", "trigger exit Ball"}));
+}
+
 TEST(Contacts, TriggerRidingAKinematicBodyFindsWhatItSweepsThrough) {
     struct Case {
         const char* name;
