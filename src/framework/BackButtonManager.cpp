@@ -12,6 +12,7 @@ namespace TelvarEngine {
 void BackButtonManager::Awake() {
     Singleton::Awake();
     if (IsDuplicate()) return;
+    Instance(GetWorld());  // a manager placed in a scene is the one, kept across loads
     RestartWindow();
 }
 

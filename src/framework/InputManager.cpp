@@ -4,6 +4,12 @@
 
 namespace TelvarEngine {
 
+void InputManager::Awake() {
+    Singleton::Awake();
+    if (IsDuplicate()) return;
+    Instance(GetWorld());  // a manager placed in a scene is the one, kept across loads
+}
+
 void InputManager::SetMobileInputType(engine::World& world, MobileInput type) { Instance(world)->mobileInput = type; }
 
 void InputManager::Update() {

@@ -37,6 +37,7 @@ public:
     void OnGameStarted() { BLOCK_INPUT = false; }
     void OnGameEnded() { BLOCK_INPUT = true; }
 
+    void Awake() override;
     void Update() override;
 
 private:

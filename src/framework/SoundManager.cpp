@@ -15,6 +15,7 @@ namespace TelvarEngine {
 void SoundManager::Awake() {
     Singleton::Awake();
     if (IsDuplicate()) return;
+    Instance(GetWorld());  // a manager placed in a scene is the one, kept across loads
     engine::World& world = GetWorld();
     ApplicationEvents& app = ApplicationEvents::Of(world);
     app.OnPaused().Add(this, "PauseMusic", [this] {

@@ -11,6 +11,7 @@ namespace TelvarEngine {
 void Toast::Awake() {
     Singleton::Awake();
     if (IsDuplicate()) return;
+    Instance(GetWorld());  // a manager placed in a scene is the one, kept across loads
     show = false;
     text.clear();
     if (!GetComponent<ToastOverlay>()) GetGameObject()->AddComponent<ToastOverlay>();

@@ -11,6 +11,7 @@ namespace TelvarEngine::ResourceManagement {
 void PoolManager::Awake() {
     Singleton::Awake();
     if (IsDuplicate()) return;
+    Instance(GetWorld());  // a manager placed in a scene is the one, kept across loads
     engine::World& world = GetWorld();
     Telvar::onSceneChanged(world).Remove(this, "ClearAllPools");
     Telvar::onSceneChanged(world).Add(this, "ClearAllPools", [this] {
