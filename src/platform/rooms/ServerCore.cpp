@@ -438,6 +438,10 @@ void ServerCore::HandleInstantiate(Session& session, ServerRoom& room, const Mes
     object.templateName = templateName;
     if (const Value* p = message.Param(param::Position)) object.position = p->AsVector3();
     if (const Value* r = message.Param(param::Rotation)) object.rotation = r->AsQuaternion();
+    if (!object.position.IsFinite() || !object.rotation.IsFinite()) {
+        Fail(session, message.op, error::InvalidRequest, "Pose is not finite", object.viewId);
+        return;
+    }
     object.group = static_cast<int>(message.Int(param::Group, 0));
     if (const Value* d = message.Param(param::Data)) object.data = *d;
     object.owner = session.actor;

@@ -37,12 +37,21 @@ float GetFloat(const char* at) {
 
 void PackTable(msgpack::packer<ByteSink>& pk, const Table& table);
 
+/// msgpack-cxx packs a whole-numbered double as an int; a float must stay a float.
+void PackDouble(msgpack::packer<ByteSink>& pk, double d) {
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    char bytes[9];
+    bytes[0] = static_cast<char>(0xcb);
+    for (int i = 0; i < 8; ++i) bytes[1 + i] = static_cast<char>((bits >> (56 - 8 * i)) & 0xff);
+    pk.pack_str_body(bytes, sizeof bytes);  // raw bytes, written as they are
+}
+
 void Pack(msgpack::packer<ByteSink>& pk, const Value& value) {
     switch (value.GetType()) {
         case Value::Type::Nil: pk.pack_nil(); break;
         case Value::Type::Bool: value.AsBool() ? pk.pack_true() : pk.pack_false(); break;
         case Value::Type::Int: pk.pack_int64(value.AsInt()); break;
-        case Value::Type::Float: pk.pack_double(value.AsFloat()); break;
+        case Value::Type::Float: PackDouble(pk, value.AsFloat()); break;
         case Value::Type::String: {
             const auto& s = value.AsString();
             pk.pack_str(static_cast<std::uint32_t>(s.size()));

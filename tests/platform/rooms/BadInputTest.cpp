@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "RoomsHarness.h"
@@ -104,6 +105,9 @@ TEST(BadInput, RefusedRequestsAnswerWithAnErrorAndChangeNothing) {
         {"give away another actor's object", {Op::TransferOwnership, {{param::ViewId, viewId}, {param::Owner, 2}}}, error::NotAllowed},
         {"call on an unknown object", {Op::Rpc, {{param::ViewId, 55555}, {param::Method, "PlaySound"}}}, error::UnknownObject},
         {"instantiate under another actor's view id", {Op::Instantiate, {{param::ViewId, 10001}, {param::TemplateName, "Block"}}}, error::InvalidRequest},
+        {"instantiate at a position that is not a number",
+         {Op::Instantiate, {{param::ViewId, 30001}, {param::TemplateName, "Block"}, {param::Position, engine::Vector3{NAN, 0, 0}}}},
+         error::InvalidRequest},
         {"event code out of range", {Op::RaiseEvent, {{param::Code, 300}}}, error::InvalidRequest},
         {"properties of an unknown actor", {Op::SetProperties, {{param::Actor, 9}, {param::Properties, Table{}}}}, error::InvalidRequest},
         {"join while in a room", {Op::JoinRandom, {}}, error::AlreadyInRoom},
@@ -113,7 +117,7 @@ TEST(BadInput, RefusedRequestsAnswerWithAnErrorAndChangeNothing) {
     ASSERT_TRUE(h.PumpUntil([&] {
         raw.Service();
         return std::count_if(raw.received.begin(), raw.received.end(),
-                             [](const Message& m) { return m.op == Op::OperationFailed; }) >= 8;
+                             [](const Message& m) { return m.op == Op::OperationFailed; }) >= 9;
     }));
     std::vector<short> codes;
     for (const auto& m : raw.received) {

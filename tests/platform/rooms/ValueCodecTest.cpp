@@ -20,6 +20,7 @@ TEST(ValueCodec, EveryKindOfValueSurvivesTheRoundTrip) {
         {"negative int", -300},
         {"big int", std::int64_t{1} << 40},
         {"float", 0.25},
+        {"whole float stays a float", 2.0},
         {"string", "roundScore"},
         {"empty string", ""},
         {"vector3", engine::Vector3{1.5f, -2.0f, 0.125f}},
@@ -33,6 +34,7 @@ TEST(ValueCodec, EveryKindOfValueSurvivesTheRoundTrip) {
         const auto decoded = DecodeValue(EncodeValue(c.value));
         ASSERT_TRUE(decoded.ok()) << decoded.error();
         EXPECT_EQ(*decoded, c.value) << ToString(*decoded) << " vs " << ToString(c.value);
+        EXPECT_EQ(decoded->GetType(), c.value.GetType());
     }
 }
 

@@ -1,5 +1,5 @@
-// Fuzz target of the message decoder: any bytes either decode to a message that encodes and
-// decodes to itself, or are refused; nothing crashes.
+// Fuzz target of the message decoder: any bytes either are refused or decode to a message whose
+// encoding decodes and encodes to the same bytes (NaN != NaN, so bytes are compared); nothing crashes.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +10,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const auto message = rooms::DecodeMessage(std::span<const std::uint8_t>(data, size));
     if (message) {
-        const auto again = rooms::DecodeMessage(rooms::EncodeMessage(*message));
-        if (!again || again->op != message->op || !(again->params == message->params)) std::abort();
+        const rooms::Bytes first = rooms::EncodeMessage(*message);
+        const auto again = rooms::DecodeMessage(first);
+        if (!again || again->op != message->op || rooms::EncodeMessage(*again) != first) std::abort();
     }
     return 0;
 }

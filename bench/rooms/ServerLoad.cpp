@@ -1,0 +1,174 @@
+// One room server holding 500 two-player rooms, each player syncing 5 bodies at 20 Hz (10 per
+// room): the relay latency from a pose leaving one player to reaching the other, p99.
+// The players are bare protocol speakers spread over a few ENet hosts and threads.
+
+#include <enet/enet.h>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "BenchStats.h"
+#include "platform/engine/log/Log.h"
+#include "platform/rooms/Server.h"
+
+namespace rooms::bench {
+namespace {
+
+constexpr int kRooms = 500;
+constexpr int kBodiesPerPlayer = 5;
+constexpr double kSendRate = 20.0;
+constexpr int kHosts = 8;
+constexpr std::int64_t kWarmUpMicros = 1'000'000;
+constexpr std::int64_t kRunMicros = 5'000'000;
+
+struct Player {
+    ENetPeer* peer = nullptr;
+    int index = 0;  ///< 0..999; even ones create their room
+    int actor = 0;
+    bool ready = false;
+    std::int64_t nextSend = 0;
+    std::int64_t sequence = 0;
+};
+
+void SendMessage(ENetPeer* peer, const Message& message, std::uint8_t channel = kReliableChannel, bool reliable = true) {
+    const Bytes bytes = EncodeMessage(message);
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (enet_peer_send(peer, channel, packet) != 0) enet_packet_destroy(packet);
+}
+
+class Shard {
+public:
+    Shard(std::uint16_t port, int first, int count) : host(enet_host_create(nullptr, count, kChannelCount, 0, 0)) {
+        ENetAddress address{};
+        enet_address_set_host(&address, "127.0.0.1");
+        address.port = port;
+        for (int i = 0; i < count; ++i) {
+            Player p;
+            p.index = first + i;
+            p.peer = enet_host_connect(host.get(), &address, kChannelCount, 0);
+            p.peer->data = reinterpret_cast<void*>(static_cast<std::intptr_t>(i));
+            players.push_back(p);
+        }
+    }
+
+    void Run(const std::atomic<bool>& stop, std::int64_t measureFrom, std::int64_t measureTo, std::atomic<int>& ready) {
+        ENetEvent event;
+        while (!stop) {
+            while (enet_host_service(host.get(), &event, 0) > 0) Handle(event, measureFrom, measureTo, ready);
+            const auto now = NowMicros();
+            for (Player& p : players) {
+                if (!p.ready || now < p.nextSend) continue;
+                p.nextSend += static_cast<std::int64_t>(1e6 / kSendRate);
+                Array poses;
+                for (int k = 1; k <= kBodiesPerPlayer; ++k) {
+                    const float t = static_cast<float>(p.sequence) * 0.01f;
+                    poses.push_back(Array{p.actor * kViewIdsPerActor + k,
+                                          Array{p.sequence + 1, Array{engine::Vector3{t, 0.1f, 0.0f}, engine::Quaternion::identity(),
+                                                                      engine::Vector3{0.2f, 0.0f, 0.0f}, engine::Vector3{}, NowMicros()}}});
+                }
+                ++p.sequence;
+                SendMessage(p.peer, Message{Op::Pose, {{param::Poses, std::move(poses)}}}, kPoseChannel, false);
+            }
+            enet_host_flush(host.get());
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+
+    std::vector<double> latencies;  ///< microseconds
+    std::vector<Player> players;
+
+private:
+    void Handle(const ENetEvent& event, std::int64_t measureFrom, std::int64_t measureTo, std::atomic<int>& ready) {
+        Player& p = players[static_cast<size_t>(reinterpret_cast<std::intptr_t>(event.peer->data))];
+        if (event.type == ENET_EVENT_TYPE_CONNECT) {
+            SendMessage(p.peer, Message{Op::Hello, {{param::Version, kProtocolVersion}, {param::AppVersion, "bench"}}});
+            return;
+        }
+        if (event.type != ENET_EVENT_TYPE_RECEIVE) return;
+        const auto received = NowMicros();
+        auto message = DecodeMessage(std::span<const std::uint8_t>(event.packet->data, event.packet->dataLength));
+        enet_packet_destroy(event.packet);
+        if (!message) return;
+        const std::string roomName = "bench-" + std::to_string(p.index / 2);
+        switch (message->op) {
+            case Op::Welcome:
+                if (p.index % 2 == 0) {
+                    SendMessage(p.peer, Message{Op::CreateRoom, {{param::RoomName, roomName}, {param::MaxPlayers, 2}}});
+                } else {
+                    SendMessage(p.peer, Message{Op::JoinRoom, {{param::RoomName, roomName}}});
+                }
+                break;
+            case Op::OperationFailed:  // the creator was not there yet
+                SendMessage(p.peer, Message{Op::JoinRoom, {{param::RoomName, roomName}}});
+                break;
+            case Op::Joined:
+                p.actor = static_cast<int>(message->Int(param::Actor));
+                for (int k = 1; k <= kBodiesPerPlayer; ++k) {
+                    SendMessage(p.peer, Message{Op::Instantiate, {{param::ViewId, p.actor * kViewIdsPerActor + k}, {param::TemplateName, "Block"}}});
+                }
+                p.ready = true;
+                p.nextSend = NowMicros() + static_cast<std::int64_t>(p.index % 50) * 1000;  // spread over the period
+                ++ready;
+                break;
+            case Op::PoseUpdate:
+                if (received < measureFrom || received > measureTo) break;
+                for (const Value& entry : message->ArrayParam(param::Poses)) {
+                    const Array* pair = entry.AsArray();
+                    if (!pair || pair->size() != 2) continue;
+                    const Array* state = (*pair)[1].AsArray();
+                    if (!state || state->size() < 2) continue;
+                    const Array* pose = (*state)[1].AsArray();
+                    if (pose && pose->size() == 5) latencies.push_back(static_cast<double>(received - (*pose)[4].AsInt()));
+                }
+                break;
+            default: break;
+        }
+    }
+
+    EnetHostPtr host;
+};
+
+}  // namespace
+}  // namespace rooms::bench
+
+int main() {
+    using namespace rooms::bench;
+    engine::SetLogEnabled(false);
+    rooms::Server server;
+    if (!server.Listen("127.0.0.1", 0)) return 1;
+    std::atomic<bool> stop{false};
+    std::thread serverThread([&] {
+        while (!stop) server.Service(1);
+    });
+    const int players = kRooms * 2;
+    std::vector<std::unique_ptr<Shard>> shards;
+    for (int s = 0; s < kHosts; ++s) {
+        const int first = s * players / kHosts;
+        const int last = (s + 1) * players / kHosts;
+        shards.push_back(std::make_unique<Shard>(server.Port(), first, last - first));
+    }
+    std::atomic<int> ready{0};
+    std::atomic<bool> stopShards{false};
+    const auto start = NowMicros();
+    const std::int64_t measureFrom = start + 5'000'000 + kWarmUpMicros;  // joining takes a moment
+    const std::int64_t measureTo = measureFrom + kRunMicros;
+    std::vector<std::thread> threads;
+    for (auto& shard : shards) threads.emplace_back([&, s = shard.get()] { s->Run(stopShards, measureFrom, measureTo, ready); });
+    while (NowMicros() < measureTo + 200'000) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stopShards = true;
+    for (auto& t : threads) t.join();
+    const size_t roomsOpen = server.Core().RoomCount();
+    stop = true;
+    serverThread.join();
+    std::vector<double> all;
+    for (auto& shard : shards) all.insert(all.end(), shard->latencies.begin(), shard->latencies.end());
+    const double p50 = Percentile(all, 50) / 1000.0;
+    const double p99 = Percentile(all, 99) / 1000.0;
+    const double expected = static_cast<double>(players) * kBodiesPerPlayer * kSendRate * (kRunMicros / 1e6);
+    std::printf("| rooms server load: %zu rooms x 2 players x %d bodies at %.0f Hz, p99 relay latency (%zu of %.0f poses, %d ready, p50 %.2f ms) | %.2f ms | - | - | < 5 ms %s |\n",
+                roomsOpen, kBodiesPerPlayer, kSendRate, all.size(), expected, ready.load(), p50, p99,
+                (p99 < 5.0 && roomsOpen == kRooms && all.size() > expected * 0.9) ? "met" : "MISSED");
+    return 0;
+}
