@@ -106,16 +106,23 @@ void RestClient::Start(Request request, AnswerCheck check, std::function<void(Re
     transfer->check = std::move(check);
     transfer->resolve = std::move(resolve);
     transfer->reject = std::move(reject);
-    Launch(*transfer);
+    if (!Launch(*transfer)) {
+        // Settled in the next Poll(), like every other answer.
+        settled.push_back([reject = std::move(transfer->reject), retries = transfer->retries]() mutable {
+            reject(RequestError{0, "cannot start the transfer", retries, {}});
+        });
+        return;
+    }
     transfers.push_back(std::move(transfer));
 }
 
-void RestClient::Launch(Transfer& t) {
+bool RestClient::Launch(Transfer& t) {
     t.Release();
     t.answer.clear();
     t.errorBuffer[0] = '\0';
     t.easy = curl_easy_init();
     CURL* easy = t.easy;
+    if (!easy) return false;
     const Request& r = t.request;
 
     curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
@@ -152,7 +159,11 @@ void RestClient::Launch(Transfer& t) {
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
 
     if (r.options.debugLog) engine::Log("REST {0} {1}", MethodName(r.method), r.url);
-    curl_multi_add_handle(static_cast<CURLM*>(multi), easy);
+    if (curl_multi_add_handle(static_cast<CURLM*>(multi), easy) != CURLM_OK) {
+        t.Release();
+        return false;
+    }
+    return true;
 }
 
 void RestClient::Finish(Transfer* t, int curlCode) {
@@ -217,7 +228,13 @@ void RestClient::Poll() {
         const Request& r = t->request;
         if (r.options.debugLog) engine::Log("REST {0} {1}: retry #{2}", MethodName(r.method), r.url, t->retries);
         if (r.options.onRetry) r.options.onRetry(t->retries, t->lastStatus, t->lastError);
-        Launch(*t);
+        if (!Launch(*t)) {
+            settled.push_back([reject = std::move(t->reject), failure = RequestError{t->lastStatus, t->lastError,
+                                                                                     t->retries, {}}]() mutable {
+                reject(std::move(failure));
+            });
+            std::erase_if(transfers, [t](const std::unique_ptr<Transfer>& p) { return p.get() == t; });
+        }
     }
 
     auto* m = static_cast<CURLM*>(multi);

@@ -65,7 +65,7 @@ private:
     static Request MakeRequest(Method method, std::string url, std::string body, RequestOptions options);
     void Start(Request request, AnswerCheck check, std::function<void(Response)> resolve,
                std::function<void(RequestError)> reject);
-    void Launch(Transfer& transfer);
+    bool Launch(Transfer& transfer);
     void Finish(Transfer* transfer, int curlCode);
 
     TlsOptions tls;
