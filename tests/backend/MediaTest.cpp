@@ -97,6 +97,14 @@ TEST_F(MediaTest, BadUploadsAreRefusedAndNothingIsStored) {
         EXPECT_TRUE(engine::ParseJson(error.body)) << error.body;
     }
     EXPECT_EQ(Call(rest::Method::Post, "/uploads/", R"({"upload":"x"})").status, 400) << "JSON is not a form";
+    rest::Request garbled;
+    garbled.method = rest::Method::Post;
+    garbled.url = Url("/uploads/");
+    garbled.contentType = "multipart/form-data; boundary=zzz";
+    garbled.body = "--zzz\r\nContent-Disposition: form-data; name=\"upload\"; filename=\"a\"\r\n\r\nno end";
+    auto broken = client->Send(garbled);
+    EXPECT_EQ(AwaitFailure(broken).status, 400) << "a form cut short";
+    EXPECT_EQ(Call(rest::Method::Get, "/health").status, 200);
     EXPECT_EQ(FilesIn(MediaDir()), before);
     EXPECT_EQ(Call(rest::Method::Get, "/media/1").status, 404);
 }
