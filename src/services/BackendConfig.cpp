@@ -1,5 +1,6 @@
 #include "BackendConfig.h"
 
+#include "platform/engine/config/CommandLine.h"
 #include "platform/engine/config/Config.h"
 
 namespace tower {
@@ -8,6 +9,12 @@ void BackendConfig::AddDefaults(engine::Config& config) {
     config.SetDefault("backend", DefaultAddress);
     config.SetDefault("ca", "");
     config.SetDefault("pub-key", "");
+}
+
+void BackendConfig::AddOptions(engine::CommandLine& cli) {
+    cli.Option("backend", "Base URL of the REST backend, ending with a slash");
+    cli.Option("ca", "PEM file of the CAs that the backend's certificate must chain to");
+    cli.Option("pub-key", "Pin of the backend's public key (sha256//<base64>)");
 }
 
 BackendConfig BackendConfig::FromConfig(const engine::Config& config) {

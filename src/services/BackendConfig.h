@@ -6,8 +6,9 @@
 #include <string>
 
 namespace engine {
+class CommandLine;
 class Config;
-}
+}  // namespace engine
 
 namespace tower {
 
@@ -20,6 +21,8 @@ struct BackendConfig {
 
     /// Registers the shipped defaults of the three keys as the config's default layer.
     static void AddDefaults(engine::Config& config);
+    /// Declares the flags --backend URL, --ca FILE and --pub-key PIN.
+    static void AddOptions(engine::CommandLine& cli);
     static BackendConfig FromConfig(const engine::Config& config);
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/config/CommandLine.h"
 #include "platform/engine/config/Config.h"
 #include "platform/engine/log/Log.h"
 #include "services/BackendConfig.h"
@@ -127,9 +128,12 @@ TEST(ServiceRequestsTest, BackendConfigTakesShippedDefaultsAndLayers) {
     EXPECT_TRUE(shipped.PUB_KEY.empty());
     EXPECT_TRUE(shipped.caFile.empty());
 
-    config.SetFlag("backend", "https://levels.example:8000/");
-    config.SetFlag("ca", "/etc/ca.pem");
-    config.SetFlag("pub-key", "sha256//abc=");
+    engine::CommandLine cli("blocktower", "test");
+    BackendConfig::AddOptions(cli);
+    const char* argv[] = {"blocktower", "--backend", "https://levels.example:8000/", "--ca", "/etc/ca.pem",
+                          "--pub-key", "sha256//abc=", nullptr};
+    const char* envp[] = {"BLOCKTOWER_BACKEND=https://ignored.example:8000/", nullptr};
+    ASSERT_FALSE(cli.Parse(7, argv, envp, config));
     const BackendConfig flagged = BackendConfig::FromConfig(config);
     EXPECT_EQ(flagged.address, "https://levels.example:8000/");
     EXPECT_EQ(flagged.caFile, "/etc/ca.pem");
