@@ -61,6 +61,27 @@ TEST(Rigidbody, KinematicMovesPushDynamicBodies) {
     EXPECT_GT(crate->GetTransform()->Position().x, pusher->GetTransform()->Position().x + 0.19f);
 }
 
+TEST(Rigidbody, KinematicMovesArriveInOneStepWithTheVelocityOfTheMove) {
+    World world;
+    GameObject* paddle = MakeBox(world, "Paddle", {0, 1, 0}, {0.5f, 0.1f, 0.1f}, 1.0f);
+    auto* body = paddle->GetComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    world.Step(Frame);
+
+    const Quaternion quarterTurn = Quaternion::Euler(0, 90, 0);
+    body->MovePosition({0.1f, 1, 0});
+    body->MoveRotation(quarterTurn);
+    world.Step(Frame);
+    EXPECT_NEAR(Vector3::Distance(paddle->GetTransform()->Position(), {0.1f, 1, 0}), 0.0f, 1e-5f);
+    EXPECT_LT(Quaternion::Angle(paddle->GetTransform()->Rotation(), quarterTurn), 0.01f);
+    EXPECT_NEAR(body->Velocity().x, 5.0f, 0.01f);  // 0.1 m in 0.02 s
+    EXPECT_NEAR(body->AngularVelocity().y, Mathf::PI / 2.0f / 0.02f, 0.1f);
+
+    world.Step(Frame);  // no move asked: it stays and stops
+    EXPECT_NEAR(paddle->GetTransform()->Position().x, 0.1f, 1e-5f);
+    EXPECT_NEAR(body->Velocity().magnitude(), 0.0f, 1e-4f);
+}
+
 TEST(Rigidbody, SettingTheTransformTeleportsAndKeepsVelocity) {
     World world;
     GameObject* ball = MakeBall(world, "Ball", {0, 0, 0}, 0.1f);
