@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -30,6 +31,7 @@ struct Player {
     bool ready = false;
     std::int64_t nextSend = 0;
     std::int64_t sequence = 0;
+    std::int64_t retryAt = 0;  ///< when to ask to join again, microseconds; 0: no retry due
 };
 
 void SendMessage(ENetPeer* peer, const Message& message, std::uint8_t channel = kReliableChannel, bool reliable = true) {
@@ -59,6 +61,10 @@ public:
             while (enet_host_service(host.get(), &event, 0) > 0) Handle(event, measureFrom, measureTo, ready);
             const auto now = NowMicros();
             for (Player& p : players) {
+                if (p.retryAt != 0 && now >= p.retryAt) {
+                    p.retryAt = 0;
+                    SendMessage(p.peer, Message{Op::JoinRoom, {{param::RoomName, "bench-" + std::to_string(p.index / 2)}}});
+                }
                 if (!p.ready || now < p.nextSend) continue;
                 p.nextSend += static_cast<std::int64_t>(1e6 / kSendRate);
                 Array poses;
@@ -77,11 +83,17 @@ public:
     }
 
     std::vector<double> latencies;  ///< microseconds
+    int disconnects = 0;
+    int failures = 0;
     std::vector<Player> players;
 
 private:
     void Handle(const ENetEvent& event, std::int64_t measureFrom, std::int64_t measureTo, std::atomic<int>& ready) {
         Player& p = players[static_cast<size_t>(reinterpret_cast<std::intptr_t>(event.peer->data))];
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+            ++disconnects;
+            return;
+        }
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
             SendMessage(p.peer, Message{Op::Hello, {{param::Version, kProtocolVersion}, {param::AppVersion, "bench"}}});
             return;
@@ -101,7 +113,8 @@ private:
                 }
                 break;
             case Op::OperationFailed:  // the creator was not there yet
-                SendMessage(p.peer, Message{Op::JoinRoom, {{param::RoomName, roomName}}});
+                ++failures;
+                p.retryAt = received + 20'000;  // asking again at once would be a flood
                 break;
             case Op::Joined:
                 p.actor = static_cast<int>(message->Int(param::Actor));
@@ -136,7 +149,9 @@ private:
 int main() {
     using namespace rooms::bench;
     engine::SetLogEnabled(false);
-    rooms::Server server;
+    rooms::ServerSettings settings;
+    settings.maxPeers = kRooms * 2 + 16;
+    rooms::Server server(settings);
     if (!server.Listen("127.0.0.1", 0)) return 1;
     std::atomic<bool> stop{false};
     std::thread serverThread([&] {
@@ -166,6 +181,13 @@ int main() {
     for (auto& shard : shards) all.insert(all.end(), shard->latencies.begin(), shard->latencies.end());
     const double p50 = Percentile(all, 50) / 1000.0;
     const double p99 = Percentile(all, 99) / 1000.0;
+    int disconnects = 0;
+    int failures = 0;
+    for (auto& shard : shards) {
+        disconnects += shard->disconnects;
+        failures += shard->failures;
+    }
+    if (std::getenv("ROOMS_BENCH_TRACE")) std::fprintf(stderr, "disconnects %d, refused operations %d\n", disconnects, failures);
     const double expected = static_cast<double>(players) * kBodiesPerPlayer * kSendRate * (kRunMicros / 1e6);
     std::printf("| rooms server load: %zu rooms x 2 players x %d bodies at %.0f Hz, p99 relay latency (%zu of %.0f poses, %d ready, p50 %.2f ms) | %.2f ms | - | - | < 5 ms %s |\n",
                 roomsOpen, kBodiesPerPlayer, kSendRate, all.size(), expected, ready.load(), p50, p99,

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     app.add_option("--listen", listen, "HOST:PORT to listen on (UDP)")->capture_default_str();
     app.add_option("--max-message-bytes", settings.maxMessageBytes, "largest message a peer may send")->capture_default_str();
     app.add_option("--max-objects-per-actor", settings.maxObjectsPerActor, "live networked objects per actor")->capture_default_str();
+    app.add_option("--max-peers", settings.maxPeers, "connections at once (at most 4095)")->capture_default_str()->check(CLI::Range(1, 4095));
     app.add_option("--message-rate", settings.messageRate, "messages per second a peer may send")->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 

@@ -17,7 +17,12 @@ struct ClientSettings {
     std::uint32_t connectTimeoutMs = 5000;
     std::uint32_t timeoutMinMs = 5000;   ///< silence after which the server counts as gone, at least
     std::uint32_t timeoutMaxMs = 10000;  ///< ... and at most
-    ServerSettings embeddedServer;       ///< settings of the in-process server
+    /// Settings of the in-process server (a few players on this machine).
+    ServerSettings embeddedServer = [] {
+        ServerSettings s;
+        s.maxPeers = 16;
+        return s;
+    }();
 };
 
 }  // namespace rooms

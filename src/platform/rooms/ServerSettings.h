@@ -17,7 +17,8 @@ struct ServerSettings {
     double messageBurst = 2000.0;         ///< messages a peer may send at once
     std::uint32_t peerTimeoutMinMs = 5000;   ///< silence after which a peer is dropped, at least
     std::uint32_t peerTimeoutMaxMs = 10000;  ///< ... and at most
-    size_t maxPeers = 4000;
+    /// Connections at once. ENet walks every slot on each service call, so keep it near the need.
+    size_t maxPeers = 1024;
     /// Seconds, for time-to-live and rate limits; a steady clock when empty (tests pass their own).
     std::function<double()> clock;
 };
