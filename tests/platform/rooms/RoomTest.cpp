@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RoomsHarness.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/rooms/RoomBehaviour.h"
 
 namespace rooms::test {
 namespace {
@@ -240,6 +242,36 @@ TEST(Rooms, RejoinWorksInsideThePlayerTimeToLiveOnly) {
             EXPECT_EQ(a.client->PlayerList().size(), 1u);
         }
     }
+}
+
+class EnteredCounter : public RoomBehaviour {
+public:
+    void OnPlayerEnteredRoom(Player*) override { ++entered; }
+    int entered = 0;
+};
+
+TEST(Rooms, ComponentsHearReportsOnlyWhileEnabled) {
+    Harness h;
+    Peer& a = h.AddPeer();
+    auto* listening = a.world.CreateGameObject("Listening")->AddComponent<EnteredCounter>();
+    auto* disabled = a.world.CreateGameObject("Disabled")->AddComponent<EnteredCounter>();
+    disabled->SetEnabled(false);
+    a.client->CreateRoom(RoomOptions{});
+    ASSERT_TRUE(h.PumpUntil([&] { return a.client->InRoom(); }));
+    Peer& b = h.AddPeer();
+    b.client->JoinRandomRoom();
+    ASSERT_TRUE(h.PumpUntil([&] { return listening->entered == 1; }));
+    EXPECT_EQ(disabled->entered, 0);
+    listening->SetEnabled(false);
+    disabled->SetEnabled(true);
+    b.client->LeaveRoom(false);
+    ASSERT_TRUE(h.PumpUntil([&] { return a.recorder.Has("playerLeft 2"); }));
+    b.client->JoinRandomRoom();
+    ASSERT_TRUE(h.PumpUntil([&] { return disabled->entered == 1; }));
+    EXPECT_EQ(listening->entered, 1);
+    a.world.DestroyImmediate(disabled->GetGameObject());
+    b.client->LeaveRoom(false);
+    h.Pump();  // a report after the destruction must not reach the destroyed component
 }
 
 TEST(Rooms, EmbeddedServerServesThisClientAndOthers) {
