@@ -81,17 +81,15 @@ Status Settings::Store(std::string_view key, Value value) {
 
 Status Settings::Save() const {
     Json j = Json::object();
-    for (const auto& [key, value] : values) {
-        std::visit(
-            [&](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, float>) {
-                    j[key] = json_detail::FloatForJson(v);
-                } else {
-                    j[key] = v;
-                }
-            },
-            value);
+    for (const auto& entry : values) {
+        const std::string& key = entry.first;
+        if (const auto* f = std::get_if<float>(&entry.second)) {
+            j[key] = json_detail::FloatForJson(*f);
+        } else if (const auto* i = std::get_if<int>(&entry.second)) {
+            j[key] = *i;
+        } else {
+            j[key] = std::get<std::string>(entry.second);
+        }
     }
     auto written = WriteFileAtomic(file, j.dump(2));
     if (!written) LogError("Settings: {0}", written.error());

@@ -18,6 +18,13 @@ std::string FixedDigits(double v, int decimals) {
     return fmt::format("{:.{}f}", rounded, decimals);
 }
 
+// Sign in front of digits (built by append: GCC 12 misreads "-" + std::string under -O3).
+std::string Signed(bool negative, const std::string& digits) {
+    std::string out = negative ? "-" : "";
+    out.append(digits);
+    return out;
+}
+
 std::string GroupThousands(const std::string& digits) {
     const size_t dot = digits.find('.');
     std::string whole = digits.substr(0, dot);
@@ -60,9 +67,12 @@ std::string CustomNumber(double v, std::string_view spec) {
     while (static_cast<int>(whole.size()) < minInt) whole.insert(whole.begin(), '0');
     if (group) whole = GroupThousands(whole);
     std::string out = whole;
-    if (!frac.empty()) out += "." + frac;
-    if (out.empty()) out = "0";
-    return (IsNegative(v, maxFrac) ? "-" : "") + out;
+    if (!frac.empty()) {
+        out += '.';
+        out += frac;
+    }
+    if (out.empty()) out.push_back('0');
+    return Signed(IsNegative(v, maxFrac), out);
 }
 
 bool IsCustomPattern(std::string_view spec) {
@@ -94,19 +104,19 @@ std::string FormatArg::Format(std::string_view spec) const {
             const long long n = isInt ? std::get<std::int64_t>(value) : static_cast<long long>(v);
             std::string digits = std::to_string(std::llabs(n));
             while (static_cast<int>(digits.size()) < precision) digits.insert(digits.begin(), '0');
-            return (n < 0 ? "-" : "") + digits;
+            return Signed(n < 0, digits);
         }
         case 'F': {
             const int p = precision < 0 ? 2 : precision;
-            return (IsNegative(v, p) ? "-" : "") + FixedDigits(v, p);
+            return Signed(IsNegative(v, p), FixedDigits(v, p));
         }
         case 'N': {
             const int p = precision < 0 ? 2 : precision;
-            return (IsNegative(v, p) ? "-" : "") + GroupThousands(FixedDigits(v, p));
+            return Signed(IsNegative(v, p), GroupThousands(FixedDigits(v, p)));
         }
         case 'P': {
             const int p = precision < 0 ? 2 : precision;
-            return (IsNegative(v * 100, p) ? "-" : "") + FixedDigits(v * 100.0, p) + " %";
+            return Signed(IsNegative(v * 100, p), FixedDigits(v * 100.0, p) + " %");
         }
         default:
             return isInt ? std::to_string(std::get<std::int64_t>(value)) : fmt::format("{}", v);
