@@ -1,0 +1,218 @@
+#include "Grabber.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "Grabbable.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/xr/Headset.h"
+
+namespace tower {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+Grabbable* GrabbableOf(const engine::Collider* collider) {
+    return collider ? collider->GetComponentInParent<Grabbable>() : nullptr;
+}
+
+}  // namespace
+
+Grabbable* Grabber::grabbedObject() const { return m_grabbedObj.Get(); }
+
+void Grabber::Awake() {
+    m_anchorOffsetPosition = GetTransform()->LocalPosition();
+    m_anchorOffsetRotation = GetTransform()->LocalRotation();
+    render = GetComponentInChildren<engine::MeshRenderer>(true);
+}
+
+void Grabber::Start() {
+    m_lastPos = GetTransform()->Position();
+    m_lastRot = GetTransform()->Rotation();
+    if (!m_parentTransform) {
+        if (engine::Transform* parent = GetTransform()->Parent()) {
+            m_parentTransform = parent;
+        } else {
+            m_parentTransform = GetWorld().CreateGameObject("GrabberTrackingSpace")->GetTransform();
+        }
+    }
+}
+
+void Grabber::FixedUpdate() {
+    if (operatingWithoutCameraRig) UpdateAnchors();
+}
+
+void Grabber::UpdateAnchors() {
+    const xr::Headset* headset = GetWorld().GetSystem<xr::Headset>();
+    if (!headset || !m_parentTransform) return;
+    const xr::ControllerState& controller = headset->Controller(m_controller);
+    const Vector3 position = m_parentTransform->TransformPoint(m_anchorOffsetPosition + controller.position);
+    const Quaternion rotation = m_parentTransform->Rotation() * controller.rotation * m_anchorOffsetRotation;
+    if (auto* body = GetComponent<engine::Rigidbody>()) {
+        body->MovePosition(position);
+        body->MoveRotation(rotation);
+    } else {
+        GetTransform()->SetPositionAndRotation(position, rotation);
+    }
+    if (!m_parentHeldObject) MoveGrabbedObject(position, rotation, false);
+    m_lastPos = GetTransform()->Position();
+    m_lastRot = GetTransform()->Rotation();
+
+    const float prev = m_prevFlex;
+    m_prevFlex = controller.handTrigger;
+    if (m_prevFlex >= grabBegin && prev < grabBegin) {
+        GrabBegin();
+    } else if (m_prevFlex <= grabEnd && prev > grabEnd) {
+        GrabEnd();
+    }
+}
+
+void Grabber::OnTriggerEnter(engine::Collider* other) {
+    Grabbable* grabbable = GrabbableOf(other);
+    if (!grabbable) return;
+    const auto it = std::find_if(m_grabCandidates.begin(), m_grabCandidates.end(),
+                                 [&](const auto& entry) { return entry.first == grabbable; });
+    if (it == m_grabCandidates.end()) {
+        m_grabCandidates.emplace_back(grabbable, 1);
+    } else {
+        ++it->second;
+    }
+}
+
+void Grabber::OnTriggerExit(engine::Collider* other) {
+    Grabbable* grabbable = GrabbableOf(other);
+    if (!grabbable) return;
+    const auto it = std::find_if(m_grabCandidates.begin(), m_grabCandidates.end(),
+                                 [&](const auto& entry) { return entry.first == grabbable; });
+    if (it == m_grabCandidates.end()) return;
+    if (it->second > 1) {
+        --it->second;
+    } else {
+        m_grabCandidates.erase(it);
+    }
+}
+
+void Grabber::OnDestroy() {
+    if (m_grabbedObj) GrabEnd();
+}
+
+void Grabber::GrabBegin() {
+    float closestMagSq = std::numeric_limits<float>::max();
+    Grabbable* closest = nullptr;
+    engine::Collider* closestPoint = nullptr;
+    const Vector3 grip = m_gripTransform ? m_gripTransform->Position() : GetTransform()->Position();
+    for (const auto& [candidate, count] : m_grabCandidates) {
+        Grabbable* grabbable = candidate.Get();
+        if (!grabbable) continue;
+        if (grabbable->isGrabbed() && !grabbable->allowOffhandGrab()) continue;
+        for (engine::Collider* point : grabbable->grabPoints()) {
+            if (!point) continue;
+            const Vector3 nearest = point->GetBounds().ClosestPoint(grip);
+            const float magSq = (grip - nearest).sqrMagnitude();
+            if (magSq < closestMagSq) {
+                closestMagSq = magSq;
+                closest = grabbable;
+                closestPoint = point;
+            }
+        }
+    }
+    GrabVolumeEnable(false);
+    if (!closest) return;
+    if (render) render->SetEnabled(false);
+    if (Grabber* holder = closest->grabbedBy()) holder->OffhandGrabbed(closest);
+    m_grabbedObj = closest;
+    closest->GrabBegin(this, closestPoint);
+    m_lastPos = GetTransform()->Position();
+    m_lastRot = GetTransform()->Rotation();
+
+    const engine::Transform* object = closest->GetTransform();
+    if (closest->snapPosition()) {
+        m_grabbedObjectPosOff = m_gripTransform ? m_gripTransform->LocalPosition() : Vector3::zero();
+        if (const engine::Transform* offset = closest->snapOffset()) {
+            Vector3 snap = offset->Position();
+            if (m_controller == xr::Hand::Left) snap.x = -snap.x;
+            m_grabbedObjectPosOff = m_grabbedObjectPosOff + snap;
+        }
+    } else {
+        m_grabbedObjectPosOff = Quaternion::Inverse(GetTransform()->Rotation()) * (object->Position() - GetTransform()->Position());
+    }
+    if (closest->snapOrientation()) {
+        m_grabbedObjectRotOff = m_gripTransform ? m_gripTransform->LocalRotation() : Quaternion::identity();
+        if (const engine::Transform* offset = closest->snapOffset()) {
+            m_grabbedObjectRotOff = offset->Rotation() * m_grabbedObjectRotOff;
+        }
+    } else {
+        m_grabbedObjectRotOff = Quaternion::Inverse(GetTransform()->Rotation()) * object->Rotation();
+    }
+    MoveGrabbedObject(m_lastPos, m_lastRot, true);
+    if (m_parentHeldObject) closest->GetTransform()->SetParent(GetTransform(), true);
+}
+
+void Grabber::MoveGrabbedObject(Vector3 pos, Quaternion rot, bool forceTeleport) {
+    const Grabbable* held = m_grabbedObj.Get();
+    if (!held) return;
+    engine::Rigidbody* body = held->grabbedRigidbody();
+    const Vector3 position = pos + rot * m_grabbedObjectPosOff;
+    const Quaternion rotation = rot * m_grabbedObjectRotOff;
+    if (!body) {
+        held->GetTransform()->SetPositionAndRotation(position, rotation);
+    } else if (forceTeleport) {
+        body->GetTransform()->SetPositionAndRotation(position, rotation);
+    } else {
+        body->MovePosition(position);
+        body->MoveRotation(rotation.normalized());
+    }
+}
+
+void Grabber::GrabEnd() {
+    if (m_grabbedObj) {
+        const xr::Headset* headset = GetWorld().GetSystem<xr::Headset>();
+        Vector3 linear;
+        Vector3 angular;
+        if (headset) {
+            const xr::ControllerState& controller = headset->Controller(m_controller);
+            // The tracking space's world pose: the hand's pose with the controller's local pose undone.
+            const Quaternion localRotation = controller.rotation * m_anchorOffsetRotation;
+            const Quaternion spaceRotation = GetTransform()->Rotation() * Quaternion::Inverse(localRotation);
+            linear = spaceRotation * controller.velocity;
+            angular = spaceRotation * controller.angularVelocity;
+        }
+        GrabbableRelease(linear, angular);
+    }
+    GrabVolumeEnable(true);
+}
+
+void Grabber::GrabbableRelease(Vector3 linearVelocity, Vector3 angularVelocity) {
+    Grabbable* held = m_grabbedObj.Get();
+    if (!held) return;
+    held->GrabEnd(linearVelocity, angularVelocity);
+    if (m_parentHeldObject) held->GetTransform()->SetParent(nullptr, true);
+    m_grabbedObj.Reset();
+    if (render) render->SetEnabled(true);
+}
+
+void Grabber::GrabVolumeEnable(bool enabled) {
+    if (m_grabVolumeEnabled == enabled) return;
+    m_grabVolumeEnabled = enabled;
+    for (engine::Collider* volume : m_grabVolumes) {
+        if (volume) volume->SetEnabled(enabled);
+    }
+    if (!enabled) m_grabCandidates.clear();
+}
+
+void Grabber::OffhandGrabbed(Grabbable* grabbable) {
+    if (m_grabbedObj == grabbable) GrabbableRelease(Vector3::zero(), Vector3::zero());
+}
+
+void Grabber::ForceRelease(Grabbable* grabbable) {
+    if (m_grabbedObj && m_grabbedObj == grabbable) GrabEnd();
+}
+
+}  // namespace tower
