@@ -50,7 +50,7 @@ engine::Result<std::unique_ptr<BackendServer>> BackendServer::Create(BackendOpti
     if (auto s = self->media->Prepare(); !s) return R::Failure("BackendServer::Create(): " + s.error());
 
     if (!o.seedDir.empty()) {
-        auto seeded = LevelSeeder(*self->store, *self->media).SeedIfEmpty(o.seedDir);
+        auto seeded = LevelSeeder(*self->store, *self->media).SeedMissing(o.seedDir);
         if (!seeded) return R::Failure("BackendServer::Create(): " + seeded.error());
     }
 

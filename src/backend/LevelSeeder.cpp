@@ -11,33 +11,40 @@ namespace backend {
 
 using engine::Json;
 
-engine::Result<int> LevelSeeder::SeedIfEmpty(const std::filesystem::path& levelsDir) const {
+engine::Result<int> LevelSeeder::SeedMissing(const std::filesystem::path& levelsDir) const {
     using R = engine::Result<int>;
-    ListQuery probe;
-    probe.pageSize = 1;
-    auto rounds = store.List(RecordKinds::GameRound(), probe);
-    auto files = store.List(RecordKinds::Media(), probe);
-    if (!rounds || !files) return R::Failure("SeedIfEmpty(): " + (rounds ? files.error() : rounds.error()));
-    if (rounds->total > 0 || files->total > 0) return 0;
-
     std::error_code ec;
     std::vector<std::filesystem::path> layouts;
     for (const auto& entry : std::filesystem::directory_iterator(levelsDir, ec)) {
         if (entry.is_regular_file() && entry.path().extension() == ".json") layouts.push_back(entry.path());
     }
-    if (ec) return R::Failure("SeedIfEmpty(): cannot list " + levelsDir.string() + ": " + ec.message());
+    if (ec) return R::Failure("SeedMissing(): cannot list " + levelsDir.string() + ": " + ec.message());
     std::sort(layouts.begin(), layouts.end());
 
     int seeded = 0;
     for (const auto& layout : layouts) {
+        auto present = IsSeeded(layout);
+        if (!present) return R::Failure("SeedMissing(): " + present.error());
+        if (*present) continue;
         if (auto s = SeedLevel(layout); !s) {
-            engine::LogError("SeedIfEmpty(): skipped {0}: {1}", layout.string(), s.error());
+            engine::LogError("SeedMissing(): skipped {0}: {1}", layout.string(), s.error());
             continue;
         }
         ++seeded;
     }
-    engine::Log("SeedIfEmpty(): {0} levels from {1}", seeded, levelsDir.string());
+    if (seeded > 0) engine::Log("SeedMissing(): {0} levels from {1}", seeded, levelsDir.string());
     return seeded;
+}
+
+engine::Result<bool> LevelSeeder::IsSeeded(const std::filesystem::path& layoutFile) const {
+    auto text = engine::ReadFileText(layoutFile);
+    if (!text) return false;  // SeedLevel reports it
+    ListQuery query;
+    query.equals = {{"account_id", 0}, {"info", *text}};
+    query.pageSize = 1;
+    auto found = store.List(RecordKinds::GameRound(), query);
+    if (!found) return engine::Result<bool>::Failure(found.error());
+    return found->total > 0;
 }
 
 engine::Status LevelSeeder::SeedLevel(const std::filesystem::path& layoutFile) const {

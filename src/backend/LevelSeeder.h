@@ -1,5 +1,5 @@
 #pragma once
-// Loads the shipped levels into an empty database: each "<name>.json" layout of the folder with
+// Loads the shipped levels into the database: each "<name>.json" layout of the folder with
 // its "<name>.png" picture becomes a media record and a shared game round of account 0.
 
 #include <filesystem>
@@ -13,10 +13,12 @@ class LevelSeeder {
 public:
     LevelSeeder(RecordStore& store, const MediaFolder& media) : store(store), media(media) {}
 
-    /// Seeds only when there are no game rounds and no media yet; returns the levels added.
-    engine::Result<int> SeedIfEmpty(const std::filesystem::path& levelsDir) const;
+    /// Adds each shipped level that is not stored yet as a shared round of account 0 (so a start
+    /// that stopped half way through seeding finishes the job); returns the levels added.
+    engine::Result<int> SeedMissing(const std::filesystem::path& levelsDir) const;
 
 private:
+    engine::Result<bool> IsSeeded(const std::filesystem::path& layoutFile) const;
     engine::Status SeedLevel(const std::filesystem::path& layoutFile) const;
 
     RecordStore& store;

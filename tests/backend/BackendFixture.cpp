@@ -31,7 +31,8 @@ void BackendFixture::StartServer(int pageSize, bool seed, bool logRequests) {
     options.mediaDir = MediaDir().string();
     options.certFile = certs.certFile.string();
     options.keyFile = certs.keyFile.string();
-    options.seedDir = seed ? BLOCKTOWER_CONTENT_DIR "/levels" : "";
+    const std::string shipped = BLOCKTOWER_CONTENT_DIR "/levels";
+    options.seedDir = seed ? (seedDir.empty() ? shipped : seedDir.string()) : "";
     options.pageSize = pageSize;
     options.logRequests = logRequests;
     auto created = backend::BackendServer::Create(options);

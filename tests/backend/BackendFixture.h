@@ -28,6 +28,9 @@ protected:
     /// The game's base URL ends with a slash and its paths start with one.
     std::string Url(const std::string& path) const;
     std::filesystem::path MediaDir() const { return data->Path() / "media"; }
+    std::filesystem::path DataDir() const { return data->Path(); }
+    /// Levels folder the next StartServer(seed = true) seeds from; the shipped one when empty.
+    std::filesystem::path seedDir;
 
     template <class T>
     const T& Await(rest::Promise<T>& promise) {

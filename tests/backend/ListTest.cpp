@@ -69,19 +69,27 @@ TEST_F(ListTest, StatisticsPagesRunByTotalCountThenIdSoPageOneIsTheLeaderboard) 
     EXPECT_EQ(envelope["results"][0]["stat_id"], 3);
 }
 
-TEST_F(ListTest, SeedingLoadsEveryShippedLevelOnce) {
-    StartServer();
+TEST_F(ListTest, SeedingLoadsEveryShippedLevelOnceAndFinishesAnInterruptedSeed) {
     const std::filesystem::path levels = BLOCKTOWER_CONTENT_DIR "/levels";
     std::vector<std::filesystem::path> layouts;
     for (const auto& e : std::filesystem::directory_iterator(levels)) {
         if (e.path().extension() == ".json") layouts.push_back(e.path());
     }
     std::sort(layouts.begin(), layouts.end());
-    ASSERT_EQ(layouts.size(), 3u);
+    ASSERT_GE(layouts.size(), 3u);
+
+    // A first start that stopped after its first level.
+    seedDir = DataDir() / "partial-levels";
+    std::filesystem::create_directories(seedDir);
+    std::filesystem::copy_file(layouts[0], seedDir / layouts[0].filename());
+    std::filesystem::copy_file(std::filesystem::path(layouts[0]).replace_extension(".png"),
+                               seedDir / std::filesystem::path(layouts[0].filename()).replace_extension(".png"));
+    StartServer();
+    seedDir.clear();
 
     for (int start = 0; start < 2; ++start) {
-        SCOPED_TRACE(start == 0 ? "first start" : "second start on the same database");
-        if (start == 1) StartServer();
+        SCOPED_TRACE(start == 0 ? "start after the interrupted seed" : "another start on the same database");
+        StartServer();
         auto rounds = client->GetJson<tower::GameRoundResponse>(Url("/gameround/?account_id=0"));
         const auto& results = Await(rounds).results;
         ASSERT_EQ(results.size(), layouts.size());
@@ -97,7 +105,8 @@ TEST_F(ListTest, SeedingLoadsEveryShippedLevelOnce) {
             EXPECT_TRUE(Await(download).body == *picture);
             EXPECT_EQ(download.Value()->contentType, "image/png");
         }
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(MediaDir()), {}), 3);
+        EXPECT_EQ(static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(MediaDir()), {})),
+                  layouts.size());
     }
 }
 
