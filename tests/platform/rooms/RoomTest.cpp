@@ -244,6 +244,39 @@ TEST(Rooms, RejoinWorksInsideThePlayerTimeToLiveOnly) {
     }
 }
 
+TEST(Rooms, AnEmptyRoomStaysForItsTimeToLiveThenCloses) {
+    struct Case {
+        const char* name;
+        int emptyRoomTtlMs;
+        double secondsEmpty;
+        bool stillOpen;
+    };
+    const Case cases[] = {
+        {"no time to live", 0, 0.0, false},
+        {"inside 2 s", 2000, 1.0, true},
+        {"after 2 s", 2000, 3.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        Peer& a = h.AddPeer();
+        RoomOptions options;
+        options.emptyRoomTtlMs = c.emptyRoomTtlMs;
+        a.client->CreateRoom(options);
+        ASSERT_TRUE(h.PumpUntil([&] { return a.client->InRoom(); }));
+        const std::string name = a.client->CurrentRoom().name;
+        a.client->LeaveRoom(false);
+        ASSERT_TRUE(h.PumpUntil([&] { return a.recorder.Has("leftRoom"); }));
+        h.now += c.secondsEmpty;
+        h.Pump(3);
+        EXPECT_EQ(h.server.Core().FindRoom(name) != nullptr, c.stillOpen);
+        Peer& b = h.AddPeer();
+        b.client->JoinRoom(name);
+        ASSERT_TRUE(h.PumpUntil([&] { return b.client->InRoom() || b.recorder.Has("joinFailed 104 Room not found"); }));
+        EXPECT_EQ(b.client->InRoom(), c.stillOpen);
+    }
+}
+
 class EnteredCounter : public RoomBehaviour {
 public:
     void OnPlayerEnteredRoom(Player*) override { ++entered; }
