@@ -163,6 +163,26 @@ TEST(BadInput, AFloodingPeerIsDisconnectedAlone) {
     EXPECT_TRUE(RoomStillWorks(h, a, b, 1));
 }
 
+TEST(BadInput, ASilentPeerTimesOutAndTheMasterSwitches) {
+    ServerSettings settings;
+    settings.peerTimeoutMinMs = 200;
+    settings.peerTimeoutMaxMs = 400;
+    Harness h(settings);
+    Peer& a = h.AddPeer();
+    Peer& b = h.AddPeer();
+    h.MakeRoom(a, {&b});
+    // a stops answering: only the server and b keep running.
+    bool switched = false;
+    for (int i = 0; i < 1500 && !switched; ++i) {
+        h.server.Service(2);
+        b.world.Step(1.0f / 60.0f);
+        switched = b.client->IsMasterClient();
+    }
+    EXPECT_TRUE(switched);
+    EXPECT_TRUE(b.recorder.Has("playerLeft 1"));
+    EXPECT_EQ(b.client->PlayerList().size(), 1u);
+}
+
 TEST(BadInput, ClientsOfDifferentVersionsNeverShareARoom) {
     Harness h;
     Peer& a = h.AddPeer("1.0");
