@@ -28,8 +28,9 @@ struct BoxStyle {
     FontStyle fontStyle = FontStyle::Normal;
     int fontSize = 12;  ///< pixels
     engine::TextAnchor alignment = engine::TextAnchor::UpperCenter;
-    RectOffset border{6, 6, 6, 6};    ///< frame width, pixels
-    RectOffset padding{4, 4, 4, 4};   ///< between the box's edge and its text, pixels
+    /// Corner region of the box's frame, pixels; the drawn outline is a third of it.
+    RectOffset border{6, 6, 6, 6};
+    RectOffset padding{6, 6, 4, 4};   ///< between the box's edge and its text, pixels
     engine::Color textColor{0.9f, 0.9f, 0.9f, 1.0f};
     engine::Color background{0.10f, 0.10f, 0.12f, 0.82f};
     engine::Color frame{0.42f, 0.42f, 0.46f, 0.90f};

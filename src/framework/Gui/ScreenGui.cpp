@@ -53,9 +53,10 @@ void ScreenGui::FillRect(const GuiRect& r, engine::Color color) const {
 
 void ScreenGui::DrawBox(const GuiRect& rect, std::string_view text, const BoxStyle& style) const {
     const RectOffset& b = style.border;
+    const auto outline = [](int border) { return static_cast<float>(border) / 3.0f; };
     FillRect(rect, style.frame);
-    FillRect({rect.x + static_cast<float>(b.left), rect.y + static_cast<float>(b.top),
-              rect.width - static_cast<float>(b.left + b.right), rect.height - static_cast<float>(b.top + b.bottom)},
+    FillRect({rect.x + outline(b.left), rect.y + outline(b.top), rect.width - outline(b.left) - outline(b.right),
+              rect.height - outline(b.top) - outline(b.bottom)},
              style.background);
     if (text.empty() || !list.Atlas()) return;
 
