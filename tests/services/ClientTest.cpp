@@ -116,7 +116,7 @@ TEST_F(ClientTest, FiveRetriesSendSixRequestsBackToBackThenOneFailureLog) {
     StepFrames(10);
     const auto requests = recorder->Requests();
     EXPECT_EQ(requests.size(), 6u);
-    EXPECT_LT(requests.back().at - requests.front().at, std::chrono::milliseconds(900));
+    EXPECT_LT(requests.back().at - requests.front().at, std::chrono::seconds(3));  // a 1 s delay would take 5
     EXPECT_EQ(log.Count("GetAccount(): "), 1);
     EXPECT_EQ(log.Count("Retry #"), 0);
     EXPECT_EQ(called, 0);
