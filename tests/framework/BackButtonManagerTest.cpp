@@ -80,13 +80,14 @@ TEST(BackButtonManager, OnePressAsksToPressAgain) {
     EXPECT_EQ(BackButtonManager::GetClickCount(w.world), 0);
 }
 
-TEST(BackButtonManager, LoadLevelShowsTheMessageThenLoadsTheSceneOnTheSecondPress) {
+TEST(BackButtonManager, LoadLevelShowsTheMessageThenReloadsTheSceneOnTheSecondPress) {
     BackWorld w;
+    ASSERT_TRUE(w.world.LoadSceneNow("Main"));
     w.world.CreateGameObject("Old");
     BackButtonManager::SetActionLoadLevel(w.world, "Main", "Press again for the menu");
     w.PressBackAt(0.5);
     EXPECT_TRUE(w.ToastShows("Press again for the menu"));
-    EXPECT_EQ(w.mainBuilds, 0);
+    EXPECT_EQ(w.mainBuilds, 1);
 
     w.world.GetTime().timeScale = 0.0f;  // a paused game still loads
     w.PressBackAt(0.6);
@@ -94,7 +95,7 @@ TEST(BackButtonManager, LoadLevelShowsTheMessageThenLoadsTheSceneOnTheSecondPres
     EXPECT_FALSE(Toast::Existing(w.world)->IsVisible());
     EXPECT_FLOAT_EQ(w.world.GetTime().timeScale, 1.0f);
     w.world.StepFor(0.3f, 0.1f);
-    EXPECT_EQ(w.mainBuilds, 1);
+    EXPECT_EQ(w.mainBuilds, 2);
     EXPECT_EQ(w.sceneChanges, 1);
     EXPECT_EQ(w.world.ActiveSceneName(), "Main");
     EXPECT_EQ(w.world.Find("Old"), nullptr);
