@@ -90,8 +90,9 @@ TEST(StatisticsTest, TimeStampIsSinceTheEpochInSecondsOrMilliseconds) {
     EXPECT_GT(ms, s * 999);
 }
 
-TEST(StatisticsTest, ASecondInstanceRemovesItsOwnObject) {
+TEST(StatisticsTest, ASecondInstanceRemovesItsOwnObjectAndTheFirstOutlivesSceneLoads) {
     engine::World world;
+    world.Scenes().Register("Next", [](engine::World& w) { w.CreateGameObject("Scenery"); });
     auto* first = world.CreateGameObject("Statistics")->AddComponent<Statistics>();
     engine::GameObject* secondObject = world.CreateGameObject("Statistics (2)");
     secondObject->AddComponent<Statistics>();
@@ -100,6 +101,14 @@ TEST(StatisticsTest, ASecondInstanceRemovesItsOwnObject) {
     EXPECT_FALSE(second);
     EXPECT_EQ(Statistics::Instance(world), first);
     EXPECT_EQ(world.FindObjectsOfType<Statistics>().size(), 1u);
+
+    first->RoundStart(2);
+    const engine::Ref<Statistics> kept(first);
+    ASSERT_TRUE(world.LoadSceneNow("Next"));
+    ASSERT_NE(world.Find("Scenery"), nullptr);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(Statistics::Instance(world), first);
+    EXPECT_EQ(first->rounds.size(), 1u);
 }
 
 }  // namespace
