@@ -1,0 +1,78 @@
+#include "HintRender.h"
+
+#include "VoiceMgr.h"
+#include "localization/VEKLocalization.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/render/LineRenderer.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/UIText.h"
+
+namespace tower {
+
+using engine::Vector3;
+using TelvarEngine::Localization::VEKLocalization;
+
+namespace {
+
+std::string Localized(engine::World& world, const std::string& key) {
+    const std::optional<std::string> value = VEKLocalization::GetValueOf(world, key);
+    return value && !value->empty() ? *value : key;
+}
+
+}  // namespace
+
+Vector3 HintRender::CalculateCubicBezierPoint(float t, Vector3 p0, Vector3 p1, Vector3 p2) {
+    const float u = 1.0f - t;
+    return p0 * (u * u) + p1 * (2.0f * u * t) + p2 * (t * t);
+}
+
+std::vector<Vector3> HintRender::GetBeizerList(Vector3 start, Vector3 control, Vector3 end, int count) {
+    std::vector<Vector3> points;
+    points.reserve(static_cast<size_t>(count));
+    for (int i = 1; i <= count; ++i) {
+        points.push_back(CalculateCubicBezierPoint(static_cast<float>(i) / static_cast<float>(count), start, control, end));
+    }
+    return points;
+}
+
+void HintRender::Awake() {
+    lr = GetComponentInChildren<engine::LineRenderer>(true);
+    canvas = GetComponentInChildren<engine::Canvas>(true);
+    hint = GetComponentInChildren<engine::UIText>(true);
+    controlPoint = Vector3::zero();
+    if (!onFirst) TurnOff();
+}
+
+void HintRender::Start() {
+    if (onFirst && hint) hint->text = Localized(GetWorld(), hint->text);
+}
+
+bool HintRender::IsShown() const { return lr && lr->Enabled(); }
+
+void HintRender::TurnOff() {
+    if (!IsShown()) return;
+    lr->SetEnabled(false);
+    if (canvas) canvas->SetEnabled(false);
+}
+
+void HintRender::Display(const std::string& text) {
+    if (lr) lr->SetEnabled(true);
+    if (canvas) canvas->SetEnabled(true);
+    if (hint) hint->text = Localized(GetWorld(), text);
+    if (VoiceMgr* voices = VoiceMgr::Instance(GetWorld())) {
+        voices->PlayVoice(VEKLocalization::GetAudio(GetWorld(), text), 0.0f);
+    }
+}
+
+void HintRender::Update() {
+    if (!IsShown() || !startTransform || !target) return;
+    startPoint = startTransform->Position();
+    endPoint = target->Position() + endOffset;
+    controlPoint = Vector3{startPoint.x, startPoint.y, endPoint.z};
+    positions = GetBeizerList(startPoint, controlPoint, endPoint, PointCount);
+    lr->SetPositions(positions);
+    GetTransform()->SetPosition(target->Position() + endOffset);
+}
+
+}  // namespace tower

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "InteractionWorld.h"
+#include "framework/TelvarContext.h"
+#include "interaction/Blink.h"
+#include "interaction/BoundaryEnforcer.h"
+#include "interaction/BoundsLockedObject.h"
+#include "interaction/Container.h"
+#include "interaction/DropHandler.h"
+#include "interaction/HintRender.h"
+#include "interaction/ObjectHaptics.h"
+#include "interaction/Outline.h"
+#include "interaction/SoundMgr.h"
+#include "interaction/VoiceMgr.h"
+#include "localization/VEKLocalization.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/Layers.h"
+#include "platform/engine/physics/Collision.h"
+#include "platform/engine/render/LineRenderer.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/ParticleEffect.h"
+#include "platform/engine/settings/Settings.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/UIText.h"
+
+using namespace tower;
+using engine::Vector3;
+using tower::testing::Frame;
+using tower::testing::InteractionWorld;
+using TelvarEngine::Localization::Language;
+using TelvarEngine::Localization::LocalizedLanguage;
+using TelvarEngine::Localization::VEKLocalization;
+
+namespace {
+
+std::filesystem::path FreshFolder(const char* name) {
+    const auto dir = std::filesystem::temp_directory_path() / "interaction-tests" / (std::to_string(::getpid()) + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+struct HintWorld {
+    engine::World world;
+    HintRender* hint = nullptr;
+    engine::UIText* text = nullptr;
+    engine::LineRenderer* line = nullptr;
+    VoiceMgr* voices = nullptr;
+    std::shared_ptr<engine::AudioClip> tipVoice = engine::AudioClip::Silence("tip_voice", 1.0f);
+
+    HintWorld() {
+        TelvarEngine::TelvarContext::Of(world).UseSettings(
+            std::make_shared<engine::Settings>(FreshFolder("hint") / "settings.json"));
+        auto english = std::make_shared<LocalizedLanguage>();
+        english->SetLanguage(Language::English, FreshFolder("english"));
+        english->SetString("TIP", "Squeeze to grab");
+        english->SetAudio("TIP", tipVoice);
+        world.Templates().Register(std::string(VEKLocalization::PrefabName), [english](engine::GameObject& root) {
+            root.AddComponent<VEKLocalization>()->AddLanguage(std::make_shared<LocalizedLanguage>(*english));
+        });
+        voices = world.CreateGameObject("VoiceMgr")->AddComponent<VoiceMgr>();
+        engine::World::ConstructionScope scope(world);
+        engine::GameObject* object = world.CreateGameObject("Hint");
+        line = object->AddComponent<engine::LineRenderer>();
+        engine::GameObject* panel = world.CreateGameObject("Panel", object->GetTransform());
+        panel->AddComponent<engine::Canvas>();
+        text = panel->AddComponent<engine::UIText>();
+        hint = object->AddComponent<HintRender>();
+        hint->endOffset = {0, 0.2f, 0};
+    }
+};
+
+}  // namespace
+
+TEST(HintRender, ShowsTheLocalizedTextOrTheKeyAndSpeaks) {
+    HintWorld w;
+    VEKLocalization::ChangeLanguage(w.world, Language::English);
+    w.world.Step(Frame);
+    EXPECT_FALSE(w.hint->IsShown()) << "off until displayed";
+    w.hint->Display("TIP");
+    EXPECT_TRUE(w.hint->IsShown());
+    EXPECT_EQ(w.text->text, "Squeeze to grab");
+    ASSERT_NE(w.voices->GetVoice("tip_voice"), nullptr);
+    EXPECT_TRUE(w.voices->GetVoice("tip_voice")->IsPlaying());
+    w.hint->Display("k");
+    EXPECT_EQ(w.text->text, "k") << "no value: the key itself";
+    w.hint->TurnOff();
+    EXPECT_FALSE(w.hint->IsShown());
+}
+
+TEST(HintRender, TheLineIsAQuadraticCurveFromTheHandToThePanel) {
+    HintWorld w;
+    engine::GameObject* hand = w.world.CreateGameObject("hand");
+    hand->GetTransform()->SetPosition({0.3f, 1.0f, 0.2f});
+    engine::GameObject* target = w.world.CreateGameObject("target");
+    target->GetTransform()->SetPosition({0.0f, 1.2f, 0.8f});
+    w.hint->startTransform = hand->GetTransform();
+    w.hint->target = target->GetTransform();
+    w.hint->Display("k");
+    w.world.Step(Frame);
+    const auto& points = w.line->Positions();
+    ASSERT_EQ(points.size(), 20u);
+    const Vector3 start{0.3f, 1.0f, 0.2f};
+    const Vector3 end{0.0f, 1.4f, 0.8f};
+    const Vector3 control{start.x, start.y, end.z};
+    const Vector3 first = HintRender::CalculateCubicBezierPoint(0.05f, start, control, end);
+    EXPECT_NEAR((points.front() - first).magnitude(), 0.0f, 1e-5f) << "starts a twentieth of the way along";
+    EXPECT_NEAR((points.back() - end).magnitude(), 0.0f, 1e-5f);
+    EXPECT_NEAR((HintRender::CalculateCubicBezierPoint(0.5f, start, control, end) -
+                 (start * 0.25f + control * 0.5f + end * 0.25f)).magnitude(), 0.0f, 1e-6f);
+    EXPECT_NEAR((w.hint->GetTransform()->Position() - end).magnitude(), 0.0f, 1e-5f);
+}
+
+TEST(Outline, HighlightedOutlinesShareOnePhase) {
+    engine::World world;
+    std::vector<Outline*> outlines;
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* object = world.CreateGameObject("outlined");
+        object->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box);
+        outlines.push_back(object->AddComponent<Outline>());
+    }
+    world.Step(Frame);
+    for (Outline* o : outlines) o->HighLight();
+    world.Step(0.1f);
+    EXPECT_NEAR(Outline::Phase(world), 0.2f, 1e-5f) << "each outline advances the shared phase";
+    // The second outline read the phase after the first advanced it.
+    EXPECT_NEAR(outlines[0]->Intensity(), 0.3f, 1e-5f);
+    EXPECT_NEAR(outlines[1]->Intensity(), 0.3f + 0.7f * 0.1f, 1e-5f);
+    outlines[0]->UndoHighlight();
+    EXPECT_EQ(outlines[0]->Intensity(), 0.0f);
+    EXPECT_EQ(outlines[0]->GetComponent<engine::MeshRenderer>()->GetMaterial()->GetFloat("_Intensity"), 0.0f);
+}
+
+TEST(Blink, AlphaSwingsBetweenAboutAThirdAndOne) {
+    engine::World world;
+    engine::GameObject* object = world.CreateGameObject("blinking");
+    auto* renderer = object->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box);
+    auto* blink = object->AddComponent<Blink>();
+    blink->speed = 1.0f;
+    float lowest = 1.0f;
+    float highest = 0.0f;
+    for (int i = 0; i < 300; ++i) {
+        world.Step(0.01f);
+        const float a = renderer->SharedMaterial()->GetColor("_Color").a;
+        lowest = std::min(lowest, a);
+        highest = std::max(highest, a);
+    }
+    EXPECT_NEAR(lowest, 0.3f, 0.02f);
+    EXPECT_NEAR(highest, 1.0f, 0.02f);
+}
+
+TEST(DropHandler, FallenOnTheGroundItVanishesAndComesBack) {
+    for (const bool withSpawnPoint : {false, true}) {
+        SCOPED_TRACE(withSpawnPoint ? "spawn point" : "first pose");
+        engine::World world;
+        auto* disappear = world.CreateGameObject("ZhaLie")->AddComponent<engine::ParticleEffect>();
+        world.CreateGameObject("Light")->AddComponent<engine::ParticleEffect>();
+        engine::GameObject* object = nullptr;
+        DropHandler* handler = nullptr;
+        int births = 0;
+        {
+            engine::World::ConstructionScope scope(world);
+            object = world.CreateGameObject("toy");
+            object->GetTransform()->SetPosition({1, 1, 1});
+            handler = object->AddComponent<DropHandler>();
+            handler->onBirth.push_back([&] { ++births; });
+        }
+        engine::GameObject* spawn = world.CreateGameObject("spawn");
+        spawn->GetTransform()->SetPosition({0, 2, 0});
+        if (withSpawnPoint) handler->spawnPoint = spawn->GetTransform();
+        engine::GameObject* ground = world.CreateGameObject("ground");
+        ground->SetLayer(engine::NameToLayer("Ground"));
+        engine::GameObject* desk = world.CreateGameObject("desk");
+        desk->SetLayer(engine::NameToLayer("Desk"));
+        world.Step(Frame);
+
+        object->GetTransform()->SetPosition({3, 0, 0});
+        handler->OnCollisionEnter(engine::Collision{nullptr, nullptr, desk, {}, {}});
+        world.StepFor(1.2f, Frame);
+        EXPECT_EQ(births, 0) << "only the ground counts";
+
+        handler->OnCollisionEnter(engine::Collision{nullptr, nullptr, ground, {}, {}});
+        world.StepFor(0.54f, Frame);
+        EXPECT_TRUE(disappear->IsPlaying());
+        EXPECT_EQ(disappear->GetTransform()->Position(), (Vector3{3, 0, 0}));
+        EXPECT_EQ(births, 0);
+        world.StepFor(0.5f, Frame);
+        EXPECT_EQ(births, 1);
+        EXPECT_EQ(object->GetTransform()->Position(), (withSpawnPoint ? Vector3{0, 2, 0} : Vector3{1, 1, 1}));
+    }
+}
+
+namespace {
+
+class TaggedContainer : public Container {
+public:
+    bool IsTriggered(engine::Collider* other) override { return other->CompareTag("BlockItem"); }
+};
+
+}  // namespace
+
+TEST(Container, KeepsTheObjectsThatCount) {
+    InteractionWorld w;
+    auto* container = w.world.CreateGameObject("bin")->AddComponent<TaggedContainer>();
+    auto* block = w.MakeBox<Interactable>("block", {5, 5, 5})->GetComponent<engine::Collider>();
+    block->GetGameObject()->SetTag("BlockItem");
+    auto* other = w.MakeBox<Interactable>("other", {6, 5, 5})->GetComponent<engine::Collider>();
+    int entered = 0;
+    int exited = 0;
+    container->onEnter.push_back([&](engine::Collider*) { ++entered; });
+    container->onExit.push_back([&](engine::Collider*) { ++exited; });
+    container->OnTriggerEnter(block);
+    container->OnCollisionEnter(engine::Collision{block, nullptr, block->GetGameObject(), {}, {}});
+    container->OnTriggerEnter(other);
+    EXPECT_EQ(container->GetObjects(), (std::vector<engine::Transform*>{block->GetTransform()}));
+    EXPECT_EQ(entered, 1);
+    container->OnTriggerExit(other);
+    container->OnTriggerExit(block);
+    container->OnTriggerExit(block);
+    EXPECT_TRUE(container->GetObjects().empty());
+    EXPECT_EQ(exited, 1);
+}
+
+TEST(BoundsLockedObject, StaysInsideThePlayArea) {
+    struct Case {
+        const char* name;
+        Vector3 start;
+        Vector3 expected;
+    };
+    const Case cases[] = {
+        {"inside", {0.5f, 1, 0.2f}, {0.5f, 1, 0.2f}},
+        {"beyond +x", {1.5f, 1, 0}, {0.8f, 1, 0}},
+        {"beyond -x and -z", {-2, 0.5f, -3}, {-0.8f, 0.5f, -0.8f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::World world;
+        auto* enforcer = world.CreateGameObject("enforcer")->AddComponent<BoundaryEnforcer>();
+        enforcer->boundaryPoints = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+        engine::GameObject* rig = world.CreateGameObject("rig");
+        engine::GameObject* object = nullptr;
+        {
+            engine::World::ConstructionScope scope(world);
+            object = world.CreateGameObject("panel");
+            object->GetTransform()->SetPosition(c.start);
+            object->GetTransform()->SetLocalScale({0.4f, 0.4f, 0.4f});
+            object->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box);
+            auto* locked = object->AddComponent<BoundsLockedObject>();
+            locked->m_enforcer = enforcer;
+            locked->m_playerOrigin = rig->GetTransform();
+        }
+        world.Step(Frame);
+        const Vector3 at = object->GetTransform()->Position();
+        EXPECT_NEAR(at.x, c.expected.x, 1e-5f);
+        EXPECT_NEAR(at.y, c.expected.y, 1e-5f);
+        EXPECT_NEAR(at.z, c.expected.z, 1e-5f);
+    }
+}
+
+TEST(ObjectHaptics, VibratesWhileTheHandHoldsSomething) {
+    InteractionWorld w;
+    auto* haptics = w.right->GetGameObject()->AddComponent<ObjectHaptics>();
+    auto* box = w.MakeBox<Interactable>("box", InteractionWorld::Beside(w.right));
+    w.world.Step(Frame);
+    w.Touch(w.right, box);
+    w.Grip(w.right, 1.0f);
+    w.world.Step(Frame);
+    EXPECT_TRUE(haptics->IsOn());
+    EXPECT_FLOAT_EQ(w.headset->GetVibration(xr::Hand::Right).amplitude, 0.15f);
+    w.Grip(w.right, 0.0f);
+    EXPECT_FALSE(haptics->IsOn());
+    EXPECT_FLOAT_EQ(w.headset->GetVibration(xr::Hand::Right).amplitude, 0.0f);
+}
