@@ -35,11 +35,11 @@ def tone(freq, seconds, volume, harmonics=(1.0, 0.35, 0.12), attack=0.015, relea
     return out
 
 
-def mix(track, part, start):
+def mix(track, sound, start):
     begin = int(start * RATE)
-    if len(track) < begin + len(part):
-        track.extend([0.0] * (begin + len(part) - len(track)))
-    for i, v in enumerate(part):
+    if len(track) < begin + len(sound):
+        track.extend([0.0] * (begin + len(sound) - len(track)))
+    for i, v in enumerate(sound):
         track[begin + i] += v
 
 
