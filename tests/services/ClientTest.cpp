@@ -125,16 +125,22 @@ TEST_F(ClientTest, FiveRetriesSendSixRequestsBackToBackThenOneFailureLog) {
 TEST_F(ClientTest, RetriedUpdateWaitsItsDelayAndLogsEachRetry) {
     recorder->Answer([](const RecordedRequest&) { return CannedAnswer{503, "busy"}; });
     engine::LogCapture log;
-    tower::Statistic statistic;
-    statistic.stat_id = 4;
-    Source().GetStatisticService()->UpdateStatistic(statistic);
-    ASSERT_TRUE(StepUntil([&] { return log.Count("UpdateStatistic(): ") > 0; }));
+    tower::Access access;
+    access.account_id = 4;
+    access.count = 2;
+    Source().GetAccessService()->UpdateAccess(access);
+    ASSERT_TRUE(StepUntil([&] { return log.Count("UpdateAccess(): ") > 0; }, 20.0));
+    StepFrames(5);
     const auto requests = recorder->Requests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_GE(requests[1].at - requests[0].at, std::chrono::milliseconds(950));
-    EXPECT_EQ(log.Count("Retry #1 Status 503\nError: "), 1);
-    EXPECT_EQ(log.Count("Retry #2"), 0);
-    EXPECT_EQ(log.Count("UpdateStatistic(): "), 1);
+    ASSERT_EQ(requests.size(), 6u);
+    for (size_t i = 1; i < requests.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(requests[i].at - requests[i - 1].at, std::chrono::milliseconds(950));
+        EXPECT_EQ(log.Count("Retry #" + std::to_string(i) + " Status 503\nError: "), 1);
+        EXPECT_EQ(requests[i].body, requests[0].body);
+    }
+    EXPECT_EQ(log.Count("Retry #6"), 0);
+    EXPECT_EQ(log.Count("UpdateAccess(): "), 1);
 }
 
 TEST_F(ClientTest, ListEnvelopesParseWhateverElseTheyCarry) {
