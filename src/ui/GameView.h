@@ -1,16 +1,19 @@
 #pragma once
-// Places the world-space panels under the current rig's anchors. Simplest form: each panel is an
-// instance of a named template; popups carry their texts in "Message" and "SubMessage" children
-// and remove themselves after their time.
+// The single in-game view root: creates the world-space panels from their templates under the
+// current rig's anchors and hands them to their presenters. It shows no text of its own.
 
+#include <optional>
 #include <string>
 
+#include "PanelParts.h"
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Ref.h"
 #include "platform/engine/math/Quaternion.h"
 #include "platform/engine/math/Vector3.h"
 
 namespace engine {
 class GameObject;
+class ParticleEffect;
 class Transform;
 }  // namespace engine
 
@@ -18,7 +21,7 @@ namespace tower {
 
 class GameView final : public engine::Component {
 public:
-    float _winScreenTimeout = 5.0f;  ///< seconds
+    float _winScreenTimeout = 5.0f;  ///< seconds the scoring screen stays
     std::string _MainMenuPanel = "MainMenuPanel";
     std::string _UserProfilePanel = "UserProfilePanel";
     std::string _leaderBoardPanel = "LeaderBoardPanel";
@@ -26,13 +29,16 @@ public:
     std::string _scoringPanel = "ScoringPanel";
     std::string _winnerPanel = "WinnerPanel";
     std::string _gamePopupPanel = "GamePopupPanel";
-    std::string _timePopupPanel = "TimePanel";
+    std::string _timePopupPanel = "TimePanel";  ///< its name must contain "TimePanel"
     std::string _tipPanel = "TipPanel";
     std::string _scorePoints = "ScorePoints";
+    engine::Ref<engine::ParticleEffect> winningEffect;  ///< may be absent
 
+    /// The last view created in the world.
     static GameView* Instance(const engine::World& world);
     float WinScreenTimeout() const { return _winScreenTimeout; }
 
+    // The current rig's anchors; null without a rig or anchor.
     engine::Transform* UIRoot() const;
     engine::Transform* UIRootLeft() const;
     engine::Transform* UIRootRight() const;
@@ -44,7 +50,8 @@ public:
     void ShowNetworkPanel();
     void ShowScoringPopupPanel(float selfDestroyTime);
     void ShowWinnerPopupPanel(const std::string& message, float selfDestroyTime);
-    void ShowGamePopupPanel(const std::string& message, const std::string& subMessage, float selfDestroyTime);
+    void ShowGamePopupPanel(const std::optional<std::string>& message, const std::optional<std::string>& subMessage,
+                            float selfDestroyTime);
     void ShowTimePanel();
     void ShowRoundPoints(int roundPoints);
     void ShowTipPanel();
@@ -57,12 +64,8 @@ public:
 
 private:
     engine::GameObject* Place(const std::string& templateName, engine::Transform* anchor, engine::Vector3 position,
-                              const engine::Quaternion& rotation, bool templatePlacement);
+                              const engine::Quaternion& rotation);
+    engine::GameObject* PlaceAsTemplate(const std::string& templateName, engine::Transform* anchor);
 };
-
-/// Sets the text of a panel's child element by name; false when the panel has no such text.
-bool SetPanelText(engine::GameObject& panel, const std::string& child, const std::string& text);
-/// The text of a panel's child element, "" when absent.
-std::string PanelText(const engine::GameObject& panel, const std::string& child);
 
 }  // namespace tower

@@ -6,18 +6,51 @@
 
 namespace tower {
 
-MenuBar* MenuBar::Instance(const engine::World& world) { return SceneInstances::Get<MenuBar>(world); }
+namespace {
 
-void MenuBar::Awake() { SceneInstances::Register(this); }
-
-void MenuBar::Show(const std::string& panel) {
-    for (engine::Transform* child : GetTransform()->Children()) child->GetGameObject()->SetActive(child->Name() == panel);
-    shown = panel;
+void TakeChild(const engine::Transform& bar, engine::Ref<engine::GameObject>& page, const char* name) {
+    if (page) return;
+    if (const engine::Transform* child = bar.Find(name)) page = child->GetGameObject();
 }
 
-void MenuBar::HideAll() { Show(""); }
-void MenuBar::ShowMainMenuPanel() { Show("MainMenuPanel"); }
-void MenuBar::ShowLoadMenuPanel() { Show("LoadMenuPanel"); }
-void MenuBar::ShowRoundEndPanel() { Show("RoundEndPanel"); }
+void Deactivate(const engine::Ref<engine::GameObject>& page) {
+    if (page) page->SetActive(false);
+}
+
+}  // namespace
+
+MenuBar* MenuBar::Instance(const engine::World& world) { return SceneInstances::Get<MenuBar>(world); }
+
+void MenuBar::Awake() {
+    SceneInstances::Register(this);
+    TakeChild(*GetTransform(), mainMenu, "MainMenuPanel");
+    TakeChild(*GetTransform(), loadMenu, "LoadMenuPanel");
+    TakeChild(*GetTransform(), editMenu, "EditMenuPanel");
+    TakeChild(*GetTransform(), roundEndMenu, "RoundEndPanel");
+}
+
+void MenuBar::HideAll() {
+    Deactivate(mainMenu);
+    Deactivate(loadMenu);
+    Deactivate(editMenu);
+    Deactivate(roundEndMenu);
+}
+
+void MenuBar::Show(const engine::Ref<engine::GameObject>& page) {
+    HideAll();
+    if (page) page->SetActive(true);
+}
+
+void MenuBar::ShowMainMenuPanel() { Show(mainMenu); }
+void MenuBar::ShowLoadMenuPanel() { Show(loadMenu); }
+void MenuBar::ShowEditMenuPanel() { Show(editMenu); }
+void MenuBar::ShowRoundEndPanel() { Show(roundEndMenu); }
+
+std::string MenuBar::ShownPanel() const {
+    for (const auto* page : {&mainMenu, &loadMenu, &editMenu, &roundEndMenu}) {
+        if (*page && (*page)->ActiveSelf()) return (*page)->Name();
+    }
+    return {};
+}
 
 }  // namespace tower

@@ -1,29 +1,42 @@
 #pragma once
-// The menu bar's panels in their simplest form: which one is shown is the name of the panel
-// object currently under the rig's central anchor's menu holder.
+// Switches between the four menu pages: exactly one is active after a Show call, none after
+// HideAll.
 
 #include <string>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace tower {
 
 class MenuBar final : public engine::Component {
 public:
+    // Pages; a page left unset is taken from the child of the same name ("MainMenuPanel",
+    // "LoadMenuPanel", "EditMenuPanel", "RoundEndPanel") when the bar wakes.
+    engine::Ref<engine::GameObject> mainMenu;
+    engine::Ref<engine::GameObject> loadMenu;
+    engine::Ref<engine::GameObject> editMenu;
+    engine::Ref<engine::GameObject> roundEndMenu;
+
+    /// The last menu bar created in the world.
     static MenuBar* Instance(const engine::World& world);
 
-    void HideAll();
     void ShowMainMenuPanel();
     void ShowLoadMenuPanel();
+    void ShowEditMenuPanel();
     void ShowRoundEndPanel();
-    /// "" when every panel is hidden.
-    const std::string& ShownPanel() const { return shown; }
+    void HideAll();
+    /// The name of the active page, "" when every page is hidden.
+    std::string ShownPanel() const;
 
     void Awake() override;
 
 private:
-    void Show(const std::string& panel);
-    std::string shown;
+    void Show(const engine::Ref<engine::GameObject>& page);
 };
 
 }  // namespace tower

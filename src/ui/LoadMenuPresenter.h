@@ -1,0 +1,48 @@
+#pragma once
+// The level selection page: pages of level pictures by whole pages, a selection mark per slot
+// and the count of selected levels. The start button reads selectedIndexes in selection order.
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+class Material;
+class UIText;
+}  // namespace engine
+
+namespace tower {
+
+class LoadMenuPresenter final : public engine::Component {
+public:
+    std::vector<std::shared_ptr<engine::Material>> pages;  ///< one per picture slot
+    std::vector<engine::Ref<engine::GameObject>> selectSigns;  ///< one selection mark per slot
+    engine::Ref<engine::UIText> selectedCount;
+    std::vector<int> selectedIndexes;  ///< in the order they were selected
+
+    void LoadNextLevels();
+    void LoadPrevLevels();
+    /// `index` is the slot on the page.
+    void OnRoundSelected(int index);
+    void RefreshSelectionState();
+    void LoadLevels();
+
+    int StartLevel() const { return startLevel; }
+    int LevelOffset() const { return levelOffset; }
+
+    void Start() override;
+    void OnEnable() override;
+
+private:
+    void ShowSign(int slot, bool shown) const;
+
+    int pageSize = 0;
+    int startLevel = 0;   ///< level in slot 0
+    int levelOffset = 0;  ///< level after the last loaded slot
+    int totalLevels = 0;
+};
+
+}  // namespace tower

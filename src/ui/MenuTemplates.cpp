@@ -1,0 +1,252 @@
+#include "MenuTemplates.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "LoadMenuPresenter.h"
+#include "MaterialImage.h"
+#include "MenuBar.h"
+#include "MenuButton.h"
+#include "PanelBuilder.h"
+#include "SelectionButton.h"
+#include "StartButton.h"
+#include "game/GameController.h"
+#include "localization/LocalizedString.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/TextMesh.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/UIImage.h"
+#include "platform/engine/ui/UIText.h"
+#include "services/GameRoundMgr.h"
+#include "services/LevelCamera.h"
+
+namespace tower {
+
+namespace {
+
+using engine::TextAnchor;
+using Action = std::function<void(engine::World&)>;
+
+// Pages sit low in front of the player, tilted up towards the eyes.
+constexpr engine::Vector3 PagePosition{0.0f, 1.0f, 0.5f};  // metres from the menu bar
+constexpr float PageTilt = 35.0f;                            // degrees
+constexpr engine::Vector3 ButtonSize{0.17f, 0.06f, 0.02f};   // metres
+constexpr int LevelSlots = 4;
+
+const engine::Color ButtonFace{0.16f, 0.3f, 0.55f, 1.0f};
+
+engine::GameObject& Child(engine::GameObject& parent, const std::string& name) {
+    return *parent.GetWorld().CreateGameObject(name, parent.GetTransform());
+}
+
+// A canvas on the button's face that turns a pointer click into the button's press.
+void AddPointerClick(engine::GameObject& button, engine::Vector2 size, const std::function<bool()>& pressable,
+                     const std::function<void()>& press) {
+    engine::GameObject& face = Child(button, "Click");
+    face.GetTransform()->SetLocalPosition({0.0f, 0.0f, -ButtonSize.z * 0.5f - 0.001f});
+    panels::MakeCanvas(face);
+    auto* target = face.AddComponent<engine::UIImage>();
+    target->size = size;
+    target->color = engine::Color{1.0f, 1.0f, 1.0f, 0.0f};
+    face.AddComponent<engine::Button>()->onClick.AddListener([pressable, press] {
+        if (pressable()) press();
+    });
+}
+
+engine::GameObject& ButtonBody(engine::GameObject& page, const std::string& name, engine::Vector3 position,
+                               engine::Color faceColor) {
+    engine::GameObject& button = Child(page, name);
+    button.SetLayer(engine::NameToLayer("Button"));
+    button.GetTransform()->SetLocalPosition(position);
+    auto* trigger = button.AddComponent<engine::BoxCollider>();
+    trigger->SetSize(ButtonSize);
+    trigger->SetIsTrigger(true);
+    engine::GameObject& face = Child(button, "Face");
+    face.GetTransform()->SetLocalScale(ButtonSize);
+    face.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, faceColor);
+    return button;
+}
+
+// A localized caption when `key` is given, else the fixed `text` (arrows).
+struct Caption {
+    std::string key;
+    std::string text;
+};
+
+void AddCaption(engine::GameObject& button, const Caption& caption) {
+    engine::GameObject& label = Child(button, "Label");
+    label.GetTransform()->SetLocalPosition({0.0f, 0.0f, -ButtonSize.z * 0.5f - 0.002f});
+    auto* text = label.AddComponent<engine::TextMesh>();
+    text->characterSize = 0.024f;
+    text->text = caption.text;
+    if (caption.key.empty()) return;
+    auto* localized = label.AddComponent<TelvarEngine::Localization::LocalizedString>();
+    localized->type = TelvarEngine::Localization::TextComponentType::TextMesh;
+    localized->key = caption.key;
+}
+
+MenuButton& AddMenuButton(engine::GameObject& page, const std::string& name, const Caption& caption,
+                          engine::Vector3 position, Action action, engine::Color faceColor = ButtonFace) {
+    engine::GameObject& body = ButtonBody(page, name, position, faceColor);
+    AddCaption(body, caption);
+    auto* button = body.AddComponent<MenuButton>();
+    const engine::Ref<MenuButton> ref(button);
+    button->onButtonDown.AddListener([ref, action] {
+        if (ref) action(ref->GetWorld());
+    });
+    AddPointerClick(body, {ButtonSize.x * 1000.0f, ButtonSize.y * 1000.0f},
+                    [ref] { return ref && ref->IsActiveAndEnabled() && !ref->isHovered; },
+                    [ref] { ref->onButtonDown.Invoke(); });
+    return *button;
+}
+
+engine::GameObject& Page(engine::GameObject& root, const std::string& name, engine::Vector2 boardSize) {
+    engine::GameObject& page = Child(root, name);
+    page.GetTransform()->SetLocalPosition(PagePosition);
+    page.GetTransform()->SetLocalEulerAngles({PageTilt, 0.0f, 0.0f});
+    engine::GameObject& board = Child(page, "Board");
+    board.GetTransform()->SetLocalPosition({0.0f, 0.0f, 0.012f});
+    panels::MakeCanvas(board);
+    panels::Frame(board, "Backdrop", {0, 0, 0}, 0.0f, boardSize);
+    return page;
+}
+
+void WithBar(engine::World& world, const std::function<void(MenuBar&)>& use) {
+    if (MenuBar* bar = MenuBar::Instance(world)) use(*bar);
+}
+
+void WithController(engine::World& world, const std::function<void(GameController&)>& use) {
+    if (GameController* controller = GameController::Instance(world)) use(*controller);
+}
+
+void MainMenuPage(engine::GameObject& root) {
+    engine::GameObject& page = Page(root, "MainMenuPanel", {820, 200});
+    const float row = 0.0f;
+    AddMenuButton(page, "NewMatch", {"NewMatch", ""}, {-0.3f, row, 0.0f},
+                  [](engine::World& w) { WithBar(w, [](MenuBar& bar) { bar.ShowLoadMenuPanel(); }); });
+    AddMenuButton(page, "JoinMatch", {"JoinMatch", ""}, {-0.1f, row, 0.0f},
+                  [](engine::World& w) { WithController(w, [](GameController& c) { c.OnMatchButtonPressed(); }); });
+    AddMenuButton(page, "EditGameGround", {"EditGameGround", ""}, {0.1f, row, 0.0f},
+                  [](engine::World& w) { WithBar(w, [](MenuBar& bar) { bar.ShowEditMenuPanel(); }); });
+    AddMenuButton(page, "Quit", {"Quit", ""}, {0.3f, row, 0.0f},
+                  [](engine::World& w) { WithController(w, [](GameController& c) { c.QuitGame(); }); },
+                  engine::Color{0.45f, 0.18f, 0.18f, 1.0f});
+}
+
+void LoadMenuPage(engine::GameObject& root) {
+    engine::GameObject& page = Page(root, "LoadMenuPanel", {900, 440});
+    engine::GameObject& board = *page.GetTransform()->Find("Board")->GetGameObject();
+    panels::LocalizedLabel(board, "SelectRounds", "SelectRounds", {-90, 180}, {620, 50}, 30, TextAnchor::MiddleLeft,
+                           panels::Accent);
+    auto* presenter = page.AddComponent<LoadMenuPresenter>();
+    presenter->selectedCount =
+        &panels::Label(board, "SelectedCount", {360, 180}, {120, 50}, 34, TextAnchor::MiddleRight, panels::Ink, "0");
+
+    const engine::Ref<LoadMenuPresenter> ref(presenter);
+    for (int slot = 0; slot < LevelSlots; ++slot) {
+        const float x = (static_cast<float>(slot) - 1.5f) * 0.2f;
+        const std::string name = "Slot" + std::to_string(slot);
+        engine::GameObject& picture = Child(board, name);
+        picture.GetTransform()->SetLocalPosition({x * 1000.0f, 40.0f, -1.0f});
+        engine::GameObject& mark = Child(picture, "Selected");
+        auto* outline = mark.AddComponent<engine::UIImage>();
+        outline->size = {184, 144};
+        outline->color = panels::Accent;
+        outline->raycastTarget = false;
+        mark.SetActive(false);
+        engine::GameObject& image = Child(picture, "Picture");
+        image.GetTransform()->SetLocalPosition({0.0f, 0.0f, -1.0f});
+        auto* shown = image.AddComponent<engine::UIImage>();
+        shown->size = {168, 128};
+        shown->raycastTarget = false;
+        auto material = engine::Material::Create(engine::Color{0.25f, 0.27f, 0.32f, 1.0f}, name);
+        auto* feed = image.AddComponent<MaterialImage>();
+        feed->material = material;
+        feed->image = shown;
+        presenter->pages.push_back(material);
+        presenter->selectSigns.push_back(&mark);
+
+        // The slot is pressed with a fingertip or clicked.
+        engine::GameObject& touch = Child(page, name + "Touch");
+        touch.SetLayer(engine::NameToLayer("Button"));
+        touch.GetTransform()->SetLocalPosition({x, 0.04f, 0.0f});
+        auto* trigger = touch.AddComponent<engine::BoxCollider>();
+        trigger->SetSize({0.17f, 0.13f, 0.02f});
+        trigger->SetIsTrigger(true);
+        auto* selection = touch.AddComponent<SelectionButton>();
+        selection->onButtonDown.AddListener([ref, slot] {
+            if (ref) ref->OnRoundSelected(slot);
+        });
+        const engine::Ref<SelectionButton> selectionRef(selection);
+        AddPointerClick(touch, {170, 130}, [selectionRef] { return selectionRef && selectionRef->IsActiveAndEnabled(); },
+                        [selectionRef] { selectionRef->onButtonDown.Invoke(); });
+    }
+
+    const float row = -0.15f;
+    AddMenuButton(page, "Prev", {"", "\u25C0"}, {-0.33f, row, 0.0f}, [ref](engine::World&) {
+        if (ref) ref->LoadPrevLevels();
+    });
+    AddMenuButton(page, "Next", {"", "\u25B6"}, {-0.14f, row, 0.0f}, [ref](engine::World&) {
+        if (ref) ref->LoadNextLevels();
+    });
+    AddMenuButton(page, "Return", {"Return", ""}, {0.1f, row, 0.0f},
+                  [](engine::World& w) { WithBar(w, [](MenuBar& bar) { bar.ShowMainMenuPanel(); }); });
+
+    MenuButton& start = AddMenuButton(page, "Start", {"Start", ""}, {0.32f, row, 0.0f}, [](engine::World&) {});
+    auto* control = start.GetGameObject()->AddComponent<StartButton>();
+    control->presenter = presenter;
+    control->active = engine::Material::Create(engine::Color{0.2f, 0.6f, 0.3f, 1.0f}, "StartActive");
+    control->inActive = engine::Material::Create(engine::Color{0.3f, 0.3f, 0.32f, 1.0f}, "StartInactive");
+    // The look is on the face; the button's own renderer would be the whole trigger box.
+    control->render = start.GetTransform()->Find("Face")->GetGameObject()->GetComponent<engine::MeshRenderer>();
+    const engine::Ref<StartButton> controlRef(control);
+    start.onButtonDown.RemoveAllListeners();
+    start.onButtonDown.AddListener([controlRef] {
+        if (controlRef) controlRef->OnButtonPressed();
+    });
+}
+
+void EditMenuPage(engine::GameObject& root) {
+    engine::GameObject& page = Page(root, "EditMenuPanel", {520, 200});
+    AddMenuButton(page, "Save", {"Save", ""}, {-0.11f, 0.0f, 0.0f}, [](engine::World& w) {
+        GameRoundMgr* rounds = GameRoundMgr::Instance(w);
+        LevelCamera* camera = w.FindObjectOfType<LevelCamera>();
+        if (rounds && camera) rounds->RecordGameRound(camera);
+    });
+    AddMenuButton(page, "Return", {"Return", ""}, {0.11f, 0.0f, 0.0f},
+                  [](engine::World& w) { WithBar(w, [](MenuBar& bar) { bar.ShowMainMenuPanel(); }); });
+}
+
+void RoundEndPage(engine::GameObject& root) {
+    engine::GameObject& page = Page(root, "RoundEndPanel", {520, 200});
+    AddMenuButton(page, "ContinueMatch", {"ContinueMatch", ""}, {-0.11f, 0.0f, 0.0f},
+                  [](engine::World& w) { WithController(w, [](GameController& c) { c.RepeatMatch(); }); });
+    AddMenuButton(page, "EndMatch", {"EndMatch", ""}, {0.11f, 0.0f, 0.0f},
+                  [](engine::World& w) { WithController(w, [](GameController& c) { c.EndMatch(); }); });
+}
+
+}  // namespace
+
+void RegisterMenuTemplates(engine::World& world) {
+    engine::TemplateRegistry& templates = world.Templates();
+    templates.Register("MainMenuPage", MainMenuPage);
+    templates.Register("LoadMenuPage", LoadMenuPage);
+    templates.Register("EditMenuPage", EditMenuPage);
+    templates.Register("RoundEndPage", RoundEndPage);
+    templates.Register("MenuBar", [](engine::GameObject& root) {
+        MainMenuPage(root);
+        LoadMenuPage(root);
+        EditMenuPage(root);
+        RoundEndPage(root);
+        for (engine::Transform* page : root.GetTransform()->Children()) page->GetGameObject()->SetActive(false);
+        root.AddComponent<MenuBar>();
+    });
+}
+
+}  // namespace tower

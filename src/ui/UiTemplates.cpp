@@ -1,0 +1,160 @@
+#include "UiTemplates.h"
+
+#include <string>
+
+#include "GamePopupPresenter.h"
+#include "LeaderBoardPresenter.h"
+#include "MenuTemplates.h"
+#include "MessagePresenter.h"
+#include "PanelBuilder.h"
+#include "PointsPresenter.h"
+#include "ScoringPresenter.h"
+#include "UserProfilePresenter.h"
+#include "WinnerPresenter.h"
+#include "game/GameTimer.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/ui/UIText.h"
+
+namespace tower {
+
+namespace {
+
+using engine::TextAnchor;
+using panels::Frame;
+using panels::Label;
+using panels::LocalizedLabel;
+
+// Panels around a seated player, in millimetres from the rig: the central one straight ahead,
+// the profile and the leaderboard to either side, turned towards the player.
+constexpr engine::Vector3 Centre{0.0f, 1350.0f, 750.0f};
+constexpr engine::Vector3 LeftSide{-760.0f, 1350.0f, 560.0f};
+constexpr engine::Vector3 RightSide{760.0f, 1350.0f, 560.0f};
+constexpr float SideYaw = 38.0f;
+
+void MainMenuPanel(engine::GameObject& root) {
+    panels::MakeCanvas(root);
+    engine::GameObject& frame = Frame(root, "Frame", Centre, 0.0f, {720, 440});
+    LocalizedLabel(frame, "Title", "HelloWorld", {0, 170}, {660, 56}, 40, TextAnchor::MiddleCenter, panels::Accent);
+    LocalizedLabel(frame, "PlayIntro", "PlayIntro", {0, 70}, {640, 110}, 24, TextAnchor::UpperLeft);
+    LocalizedLabel(frame, "ScoreIntro", "ScoreIntro", {0, -50}, {640, 90}, 24, TextAnchor::UpperLeft, panels::Muted);
+    engine::UIText& status = Label(frame, "LoginStatus", {0, -180}, {640, 40}, 22, TextAnchor::MiddleCenter,
+                                   engine::Color{1.0f, 0.45f, 0.4f, 1.0f});
+    status.GetGameObject()->AddComponent<MessagePresenter>();
+}
+
+void UserProfilePanel(engine::GameObject& root) {
+    panels::MakeCanvas(root);
+    auto* presenter = root.AddComponent<UserProfilePresenter>();
+    engine::GameObject& frame = Frame(root, "Frame", LeftSide, -SideYaw, {520, 440});
+    LocalizedLabel(frame, "Title", "UserProfile", {0, 180}, {480, 50}, 34, TextAnchor::MiddleCenter, panels::Accent);
+    constexpr int Rows = 4;
+    for (int row = 0; row < Rows; ++row) {
+        const float y = 110.0f - static_cast<float>(row) * 80.0f;
+        const std::string name = std::to_string(row);
+        presenter->_idFields.push_back(&Label(frame, "Name" + name, {-90, y}, {280, 40}, 26, TextAnchor::MiddleLeft));
+        presenter->_scoreFields.push_back(
+            &Label(frame, "Score" + name, {140, y}, {150, 40}, 26, TextAnchor::MiddleRight, panels::Accent));
+        presenter->_medalFields.push_back(
+            &Label(frame, "Medals" + name, {225, y}, {40, 40}, 22, TextAnchor::MiddleRight, panels::Muted));
+    }
+}
+
+void LeaderBoardPanel(engine::GameObject& root) {
+    panels::MakeCanvas(root);
+    auto* presenter = root.AddComponent<LeaderBoardPresenter>();
+    engine::GameObject& frame = Frame(root, "Frame", RightSide, SideYaw, {520, 560});
+    LocalizedLabel(frame, "Title", "LeaderBoard", {0, 240}, {480, 50}, 34, TextAnchor::MiddleCenter, panels::Accent);
+    for (int row = 0; row < LeaderBoardPresenter::MaxRows; ++row) {
+        const float y = 175.0f - static_cast<float>(row) * 44.0f;
+        const std::string name = std::to_string(row);
+        Label(frame, "Rank" + name, {-215, y}, {40, 36}, 22, TextAnchor::MiddleRight, panels::Muted,
+              std::to_string(row + 1));
+        presenter->_idFields.push_back(&Label(frame, "Name" + name, {-40, y}, {300, 36}, 24, TextAnchor::MiddleLeft));
+        presenter->_scoreFields.push_back(
+            &Label(frame, "Score" + name, {170, y}, {130, 36}, 24, TextAnchor::MiddleRight, panels::Accent));
+    }
+}
+
+void NetworkPanel(engine::GameObject& root) {
+    panels::MakeCanvas(root);
+    engine::GameObject& frame = Frame(root, "Frame", Centre, 0.0f, {560, 160});
+    LocalizedLabel(frame, "Message", "Connecting", {0, 0}, {520, 60}, 36, TextAnchor::MiddleCenter);
+}
+
+void ScoringPanel(engine::GameObject& root) {
+    panels::MakeCanvas(root);
+    auto* presenter = root.AddComponent<ScoringPresenter>();
+    engine::GameObject& frame = Frame(root, "Frame", Centre, 0.0f, {720, 300});
+    LocalizedLabel(frame, "Title", "ScoreIntro", {0, 105}, {660, 70}, 22, TextAnchor::MiddleCenter, panels::Muted);
+    for (int seat = 0; seat < 2; ++seat) {
+        const float x = seat == 0 ? -180.0f : 180.0f;
+        const std::string name = std::to_string(seat);
+        presenter->_idFields.push_back(&Label(frame, "Name" + name, {x, 20}, {320, 50}, 32, TextAnchor::MiddleCenter));
+        presenter->_scoreFields.push_back(
+            &Label(frame, "Score" + name, {x, -70}, {320, 90}, 72, TextAnchor::MiddleCenter, panels::Accent));
+    }
+    Label(frame, "Versus", {0, -70}, {60, 60}, 36, TextAnchor::MiddleCenter, panels::Muted, ":");
+}
+
+void WinnerPanel(engine::GameObject& root) {
+    panels::MakeCanvas(root);
+    auto* presenter = root.AddComponent<WinnerPresenter>();
+    engine::GameObject& frame = Frame(root, "Frame", Centre, 0.0f, {640, 220});
+    Label(frame, "Trophy", {0, 60}, {600, 70}, 56, TextAnchor::MiddleCenter, panels::Accent, "\u2605 \u2605 \u2605");
+    presenter->_winnerField = &Label(frame, "Message", {0, -40}, {600, 80}, 48, TextAnchor::MiddleCenter);
+}
+
+// Popups and the timer hang under the head-locked front anchor.
+void GamePopupPanel(engine::GameObject& root) {
+    panels::MakeCanvas(root);
+    auto* presenter = root.AddComponent<GamePopupPresenter>();
+    engine::GameObject& frame = Frame(root, "Frame", {0, -40, 0}, 0.0f, {520, 150});
+    presenter->_message = &Label(frame, "Message", {0, 30}, {490, 70}, 26, TextAnchor::MiddleCenter);
+    presenter->_subMessage = &Label(frame, "SubMessage", {0, -40}, {490, 50}, 22, TextAnchor::MiddleCenter, panels::Muted);
+}
+
+void TimePanel(engine::GameObject& root, float countDownTime) {
+    panels::MakeCanvas(root);
+    root.GetTransform()->SetLocalPosition({0.0f, 0.2f, 0.0f});
+    engine::GameObject& frame = Frame(root, "Frame", {0, 0, 0}, 0.0f, {220, 90});
+    LocalizedLabel(frame, "Title", "LeftTime", {0, 25}, {200, 30}, 20, TextAnchor::MiddleCenter, panels::Muted);
+    engine::UIText& left = Label(frame, "LeftTime", {0, -15}, {200, 50}, 40, TextAnchor::MiddleCenter, panels::Accent);
+    engine::GameObject& timer = *left.GetGameObject();
+    timer.AddComponent<engine::AudioSource>();
+    timer.AddComponent<GameTimer>()->countDownTime = countDownTime;
+}
+
+void TipPanel(engine::GameObject& root) {
+    panels::MakeCanvas(root);
+    engine::GameObject& frame = Frame(root, "Frame", {0, 60, 0}, 0.0f, {240, 70});
+    LocalizedLabel(frame, "Message", "PressTrigger", {0, 0}, {225, 60}, 18, TextAnchor::MiddleCenter);
+}
+
+void ScorePoints(engine::GameObject& root) {
+    panels::MakeCanvas(root);
+    root.GetTransform()->SetLocalPosition({0.35f, 1.45f, 0.6f});
+    engine::UIText& number = Label(root, "Number", {0, 0}, {240, 90}, 72, TextAnchor::MiddleCenter,
+                                   engine::Color{0.35f, 1.0f, 0.45f, 1.0f});
+    number.GetGameObject()->AddComponent<PointsPresenter>();
+}
+
+}  // namespace
+
+void RegisterUiTemplates(engine::World& world, const UiTemplateDef& def) {
+    engine::TemplateRegistry& templates = world.Templates();
+    templates.Register("MainMenuPanel", MainMenuPanel);
+    templates.Register("UserProfilePanel", UserProfilePanel);
+    templates.Register("LeaderBoardPanel", LeaderBoardPanel);
+    templates.Register("NetworkPanel", NetworkPanel);
+    templates.Register("ScoringPanel", ScoringPanel);
+    templates.Register("WinnerPanel", WinnerPanel);
+    templates.Register("GamePopupPanel", GamePopupPanel);
+    templates.Register("TimePanel", [countDown = def.countDownTime](engine::GameObject& root) { TimePanel(root, countDown); });
+    templates.Register("TipPanel", TipPanel);
+    templates.Register("ScorePoints", ScorePoints);
+    RegisterMenuTemplates(world);
+}
+
+}  // namespace tower

@@ -1,0 +1,14 @@
+#include "WinnerPresenter.h"
+
+#include "PanelParts.h"
+#include "platform/engine/ui/UIText.h"
+
+namespace tower {
+
+void WinnerPresenter::UpdateWinner(const std::string& message, float selfDestroyTime) {
+    if (_winnerField) _winnerField->text = message;
+    PlayAtPanel(*this, audioClip);
+    RemovePanelAfter(*this, selfDestroyTime);
+}
+
+}  // namespace tower
