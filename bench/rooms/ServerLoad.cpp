@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <thread>
 
@@ -154,8 +155,12 @@ int main() {
     rooms::Server server(settings);
     if (!server.Listen("127.0.0.1", 0)) return 1;
     std::atomic<bool> stop{false};
+    std::atomic<double> serverCpuSeconds{0.0};
     std::thread serverThread([&] {
         while (!stop) server.Service(1);
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        serverCpuSeconds = static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9;
     });
     const int players = kRooms * 2;
     std::vector<std::unique_ptr<Shard>> shards;
@@ -187,7 +192,10 @@ int main() {
         disconnects += shard->disconnects;
         failures += shard->failures;
     }
-    if (std::getenv("ROOMS_BENCH_TRACE")) std::fprintf(stderr, "disconnects %d, refused operations %d\n", disconnects, failures);
+    if (std::getenv("ROOMS_BENCH_TRACE")) {
+        std::fprintf(stderr, "disconnects %d, refused operations %d, server thread cpu %.2f s of %.2f s\n", disconnects, failures,
+                     serverCpuSeconds.load(), static_cast<double>(NowMicros() - start) / 1e6);
+    }
     const double expected = static_cast<double>(players) * kBodiesPerPlayer * kSendRate * (kRunMicros / 1e6);
     std::printf("| rooms server load: %zu rooms x 2 players x %d bodies at %.0f Hz, p99 relay latency (%zu of %.0f poses, %d ready, p50 %.2f ms) | %.2f ms | - | - | < 5 ms %s |\n",
                 roomsOpen, kBodiesPerPlayer, kSendRate, all.size(), expected, ready.load(), p50, p99,

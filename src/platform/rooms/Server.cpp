@@ -30,14 +30,15 @@ std::uint16_t Server::Port() const { return host ? host->address.port : 0; }
 
 void Server::Service(std::uint32_t timeoutMs) {
     if (!host) return;
+    // One receive per call, then the events it queued: every enet_host_service walks all peer
+    // slots, so calling it per event would cost a walk per message.
     ENetEvent event;
-    int result = enet_host_service(host.get(), &event, timeoutMs);
-    while (result > 0) {
-        HandleEvent(event);
-        if (!host) return;
-        result = enet_host_check_events(host.get(), &event);
-        if (result <= 0) result = enet_host_service(host.get(), &event, 0);
+    if (enet_host_service(host.get(), &event, timeoutMs) > 0) {
+        do {
+            HandleEvent(event);
+        } while (host && enet_host_check_events(host.get(), &event) > 0);
     }
+    if (!host) return;
     core->Tick();
     enet_host_flush(host.get());
 }

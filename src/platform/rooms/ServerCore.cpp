@@ -358,19 +358,23 @@ void ServerCore::CloseRoomIfDone(const std::string& name) {
 }
 
 void ServerCore::Tick() {
+    // Time-to-live needs no finer grain; walking every room on each poll would cost the most.
+    constexpr double kTickInterval = 0.05;  // seconds
     const double now = Now();
-    std::vector<std::string> names = roomOrder;
-    for (const auto& name : names) {
-        ServerRoom& room = *rooms.at(name);
+    if (now - lastTick < kTickInterval) return;
+    lastTick = now;
+    std::vector<std::string> empty;
+    for (auto& [name, room] : rooms) {
         std::vector<int> expired;
-        for (const auto& [number, actor] : room.actors) {
-            if (!actor.IsActive() && room.playerTtl >= 0.0 && now - actor.inactiveSince >= room.playerTtl) {
+        for (const auto& [number, actor] : room->actors) {
+            if (!actor.IsActive() && room->playerTtl >= 0.0 && now - actor.inactiveSince >= room->playerTtl) {
                 expired.push_back(number);
             }
         }
-        for (const int number : expired) RemoveActor(room, number);
-        if (room.ActiveCount() == 0) CloseRoomIfDone(name);
+        for (const int number : expired) RemoveActor(*room, number);
+        if (room->ActiveCount() == 0) empty.push_back(name);
     }
+    for (const auto& name : empty) CloseRoomIfDone(name);
 }
 
 void ServerCore::HandleSetProperties(Session& session, ServerRoom& room, const Message& message) {

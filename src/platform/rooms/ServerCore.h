@@ -89,6 +89,7 @@ private:
     std::mt19937_64 random;
     DecodeLimits limits;
     Bytes scratch;
+    double lastTick = -1e9;
 };
 
 }  // namespace rooms
