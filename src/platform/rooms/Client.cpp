@@ -234,13 +234,12 @@ engine::GameObject* Client::Instantiate(std::string_view templateName, engine::V
                  {param::Data, data},
                  {param::Owner, localPlayer->ActorNumber()},
                  {param::Creator, localPlayer->ActorNumber()}};
-    NetworkView* view = Spawn(object, false);
-    if (!view) return nullptr;
-    Send(Message{Op::Instantiate, std::move(object)});
-    return view->GetGameObject();
+    const Message announce{Op::Instantiate, object};
+    NetworkView* view = Spawn(object, false, &announce);
+    return view ? view->GetGameObject() : nullptr;
 }
 
-NetworkView* Client::Spawn(const Table& object, bool snap) {
+NetworkView* Client::Spawn(const Table& object, bool snap, const Message* announce) {
     const auto viewId = static_cast<int>(object.Get(param::ViewId) ? object.Get(param::ViewId)->AsInt() : 0);
     if (viewId <= 0 || views.count(viewId)) return nullptr;
     const Value* name = object.Get(param::TemplateName);
@@ -265,6 +264,8 @@ NetworkView* Client::Spawn(const Table& object, bool snap) {
         view->wasMine = view->IsMine();
         views[viewId] = engine::Ref<NetworkView>(view);
     }
+    // Announced before the callbacks run, so what they create on the network arrives after it.
+    if (announce) Send(*announce);
     const engine::Ref<NetworkView> alive(view);
     const InstantiateInfo info{GetPlayer(view->creatorActor), viewId, &view->instantiationData};
     for (auto* target : created->GetComponentsInChildren<NetworkInstantiateTarget>(true)) {
@@ -395,7 +396,7 @@ void Client::HandleMessage(const Message& message) {
         case Op::PropertiesChanged: OnPropertiesChanged(message); break;
         case Op::Event: OnEventMessage(message); break;
         case Op::Instantiated:
-            if (InRoom()) Spawn(message.params, true);
+            if (InRoom()) Spawn(message.params, true, nullptr);
             break;
         case Op::Destroyed:
             if (NetworkView* view = GetView(static_cast<int>(message.Int(param::ViewId)))) {
@@ -471,7 +472,7 @@ void Client::OnJoined(const Message& message) {
     Notify<MatchmakingCallbacks>([](MatchmakingCallbacks& c) { c.OnJoinedRoom(); });
     for (const Value& object : message.ArrayParam(param::Objects)) {
         if (!InRoom()) return;
-        if (const Table* t = object.AsTable()) Spawn(*t, true);
+        if (const Table* t = object.AsTable()) Spawn(*t, true, nullptr);
     }
     for (const Value& cached : message.ArrayParam(param::CachedEvents)) {
         if (!InRoom()) return;

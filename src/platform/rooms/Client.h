@@ -110,7 +110,8 @@ private:
     void OnPropertiesChanged(const Message& message);
     void OnEventMessage(const Message& message);
     void OnPoseUpdate(const Message& message);
-    NetworkView* Spawn(const Table& object, bool snap);
+    /// Creates a networked object from its table; `announce` (own objects) is sent once it exists.
+    NetworkView* Spawn(const Table& object, bool snap, const Message* announce);
     void ClearRoom();
     Player& AddRemotePlayer(const Table& player);
     int NextViewId();

@@ -231,6 +231,38 @@ TEST(Objects, ALateJoinerSeesTheTowerWithItsLatestPoses) {
     }));
 }
 
+/// Notes its object's name when it arrives; the owner's copy of a "Rig" creates a wand then.
+class ArrivalLog : public engine::Component, public NetworkInstantiateTarget {
+public:
+    explicit ArrivalLog(std::vector<std::string>* log) : names(log) {}
+    void OnNetworkInstantiate(const InstantiateInfo&) override {
+        names->push_back(Name());
+        auto* view = GetComponent<NetworkView>();
+        if (Name() == "Rig" && view->IsMine()) Client::Of(GetWorld())->Instantiate("Wand", {}, engine::Quaternion::identity());
+    }
+    std::vector<std::string>* names;
+};
+
+TEST(Objects, WhatAnObjectCreatesWhenItArrivesReachesOthersAfterIt) {
+    Harness h;
+    Peer& a = h.AddPeer();
+    Peer& b = h.AddPeer();
+    std::vector<std::string> arrivals[2];
+    for (int i = 0; i < 2; ++i) {
+        for (const char* name : {"Rig", "Wand"}) {
+            h.peers[i]->world.Templates().Register(name, [log = &arrivals[i]](engine::GameObject& root) {
+                root.AddComponent<NetworkView>();
+                root.AddComponent<ArrivalLog>(log);
+            });
+        }
+    }
+    h.MakeRoom(a, {&b});
+    ASSERT_NE(a.client->Instantiate("Rig", {}, engine::Quaternion::identity()), nullptr);
+    ASSERT_TRUE(h.PumpUntil([&] { return arrivals[1].size() == 2; }));
+    EXPECT_EQ(arrivals[0], (std::vector<std::string>{"Rig", "Wand"}));
+    EXPECT_EQ(arrivals[1], (std::vector<std::string>{"Rig", "Wand"}));
+}
+
 TEST(Objects, SceneViewsCarryCallsAndFollowTheMaster) {
     Harness h;
     Peer& a = h.AddPeer();
