@@ -165,7 +165,7 @@ void GameScene::Build(engine::World& world, const GameSceneDef& def) {
     controller->deviceLanguage = def.deviceLanguage;
 
     engine::GameObject* menuBar = world.CreateGameObject("MenuBar");
-    for (const char* panel : {"MainMenuPanel", "LoadMenuPanel", "RoundEndPanel"}) {
+    for (const char* panel : {"MainMenuPanel", "LoadMenuPanel", "EditMenuPanel", "RoundEndPanel"}) {
         world.CreateGameObject(panel, menuBar->GetTransform())->SetActive(false);
     }
     menuBar->AddComponent<MenuBar>();

@@ -62,18 +62,6 @@ void GameClient::PointWandAt(engine::Vector3 point) {
     headset->SetControllerPose(xr::Hand::Right, point, engine::Quaternion::identity());
 }
 
-std::vector<std::string> GameClient::Popups() const {
-    std::vector<std::string> out;
-    const IPlayer* rig = Model().CurrentPlayer();
-    if (!rig || !rig->FrontUiRoot()) return out;
-    for (const engine::Transform* child : rig->FrontUiRoot()->Children()) {
-        const engine::GameObject& panel = *child->GetGameObject();
-        if (panel.IsDestroyPending() || panel.Name().find("GamePopupPanel") == std::string::npos) continue;
-        out.push_back(PanelText(panel, "Message") + "|" + PanelText(panel, "SubMessage"));
-    }
-    return out;
-}
-
 GameHarness::GameHarness() : server(ManualClock(&now)) {
     const auto status = server.Listen("127.0.0.1", 0);
     if (!status) throw std::runtime_error(status.error());

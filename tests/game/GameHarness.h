@@ -48,8 +48,6 @@ struct GameClient {
     std::string StateName() const;
     /// Moves the right controller so the wand's tip sits at `point`.
     void PointWandAt(engine::Vector3 point);
-    /// Texts of the popups under the rig's front anchor, "message|subMessage" each.
-    std::vector<std::string> Popups() const;
 };
 
 class GameHarness {

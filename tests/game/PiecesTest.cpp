@@ -1,0 +1,108 @@
+// The block dispenser and the desktop's simulated headset.
+
+#include <gtest/gtest.h>
+
+#include "game/Spawner.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/xr/DesktopHeadset.h"
+#include "platform/xr/Headset.h"
+
+namespace tower::test {
+namespace {
+
+TEST(Spawner, DispensesAgainOnlyOnceTheLastCopyIsCarriedAway) {
+    engine::World world;
+    world.Templates().Register("Block", [](engine::GameObject& root) {
+        root.AddComponent<engine::BoxCollider>();
+        root.AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    });
+    engine::GameObject* holder = world.CreateGameObject("Spawned");
+    engine::GameObject* dispenser = world.CreateGameObject("Spawner");
+    dispenser->SetActive(false);
+    auto* spawner = dispenser->AddComponent<Spawner>();
+    spawner->spawnTemplate = "Block";
+    spawner->spawnPoint = holder->GetTransform();
+    spawner->distance = 0.1f;
+    spawner->scale = {0.5f, 0.5f, 0.5f};
+    spawner->weight = 0.3f;
+    spawner->objectName = "Block";
+    int heard = 0;
+    spawner->OnObjectSpawned.push_back([&](engine::GameObject*) { ++heard; });
+    dispenser->SetActive(true);
+
+    world.Step(0.05f);
+    EXPECT_EQ(holder->GetTransform()->ChildCount(), 0) << "the first copy comes 0.1 s after enabling";
+    world.Step(0.06f);
+    world.Step(0.01f);
+    ASSERT_EQ(holder->GetTransform()->ChildCount(), 1);
+    engine::GameObject* first = spawner->currentSpawn.Get();
+    EXPECT_EQ(first->Name(), "Block");
+    EXPECT_EQ(first->GetTransform()->LocalScale(), (engine::Vector3{0.5f, 0.5f, 0.5f}));
+    EXPECT_FLOAT_EQ(first->GetComponent<engine::Rigidbody>()->Mass(), 0.3f);
+
+    const struct {
+        const char* name;
+        float carried;
+        int copies;
+    } cases[] = {{"moved within the distance", 0.09f, 1}, {"carried beyond it", 0.11f, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        first->GetTransform()->SetPosition({c.carried, 0.0f, 0.0f});
+        world.Step(0.02f);
+        world.Step(0.02f);
+        EXPECT_EQ(holder->GetTransform()->ChildCount(), c.copies);
+        EXPECT_EQ(heard, c.copies);
+    }
+}
+
+TEST(DesktopHeadset, TheRightHandFollowsTheMouseRayAndKeysPressButtons) {
+    engine::World world;
+    auto* input = world.AddSystem<engine::Input>();
+    auto* cameraObject = world.CreateGameObject("Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->GetTransform()->SetPosition({0.0f, 1.6f, 0.0f});
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    auto source = std::make_unique<xr::DesktopHeadset>(world);
+    xr::DesktopHeadset* desktop = source.get();
+    auto* headset = world.AddSystem<xr::Headset>(std::move(source));
+
+    input->MoveMouse({static_cast<float>(camera->PixelWidth()) / 2, static_cast<float>(camera->PixelHeight()) / 2});
+    world.Step(1.0f / 60.0f);
+    EXPECT_LT(engine::Vector3::Distance(headset->Controller(xr::Hand::Right).position, {0.0f, 1.6f, desktop->Reach()}),
+              1e-3f);
+
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        xr::Button button;
+    };
+    const Case cases[] = {
+        {"left mouse button", [&] { input->PressMouseButton(engine::MouseButton::Left); }, xr::Button::IndexTrigger},
+        {"right mouse button", [&] { input->PressMouseButton(engine::MouseButton::Right); }, xr::Button::HandTrigger},
+        {"E", [&] { input->PressKey(engine::KeyCode::E); }, xr::Button::One},
+        {"M", [&] { input->PressKey(engine::KeyCode::M); }, xr::Button::Start},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        input->ReleaseAll();
+        world.Step(1.0f / 60.0f);
+        EXPECT_FALSE(headset->Get(c.button, xr::Hand::Right));
+        c.press();
+        world.Step(1.0f / 60.0f);
+        EXPECT_TRUE(headset->GetDown(c.button, xr::Hand::Right));
+    }
+
+    const float before = desktop->Reach();
+    input->Scroll({0.0f, 2.0f});
+    world.Step(1.0f / 60.0f);
+    EXPECT_NEAR(desktop->Reach(), before + 0.1f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace tower::test
