@@ -105,11 +105,7 @@ void LobbyMgr::OnCreateAccount(const Account& account) {
         if (self) self->OnCreateDevice(created);
     });
 
-    Statistic statistic;
-    statistic.account_id = account.account_id;
-    statistic.total_time = "0";
-    statistic.info = "{}";
-    statistic.created_time = RecordTimestampNow();
+    const Statistic statistic{0, account.account_id, 0, 0, 0, "0", "{}", RecordTimestampNow()};
     source->GetStatisticService()->CreateStatistic(statistic, [self](const Statistic& created) {
         if (self) self->OnCreateStatistic(created);
     });
