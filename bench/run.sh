@@ -11,7 +11,7 @@ cmake --build "$build" -j "$jobs" >/dev/null
 export ALSOFT_DRIVERS=null
 echo "| benchmark | median | baseline | ratio | bar |"
 echo "|---|---|---|---|---|"
-for area in core physics render rooms rest backend game services; do
+for area in core physics render rooms rest backend game services interaction; do
   if [ -x "bench/$area/run.sh" ]; then
     "bench/$area/run.sh" "$build"
   fi
