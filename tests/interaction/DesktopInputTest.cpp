@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "interaction/EditorSimulator.h"
+#include "interaction/HandModel.h"
+#include "interaction/SimulatedHeadset.h"
+#include "platform/xr/CameraRig.h"
+#include "platform/xr/Headset.h"
+#include "ui/MenuButton.h"
 #include "interaction/InteractableButton.h"
 #include "interaction/MobileInputHandler.h"
 #include "platform/engine/core/GameObject.h"
@@ -180,4 +185,33 @@ TEST(MobileInputHandler, TheBackKeyAsksToQuit) {
     w.input->PressKey(engine::KeyCode::Escape);
     w.world.Step(Frame);
     EXPECT_EQ(quits, 1);
+}
+
+TEST(SimulatedHeadset, TheFingertipPressesAMenuButtonAndItsHandVibrates) {
+    engine::World world;
+    auto* input = world.AddSystem<engine::Input>();
+    world.AddSystem<engine::PhysicsWorld>();
+    SimulatedHeadset::Install(world);
+    xr::CameraRig* rig = xr::CameraRig::Build(world, xr::RigLayout::Quest);
+    SimulatedHeadset::EquipRig(world, *rig);
+    world.Step(Frame);
+    const engine::Transform* tip = world.Find(std::string(HandModel::RightFingertipName))->GetTransform();
+    engine::GameObject* object = world.CreateGameObject("menu button");
+    object->SetLayer(engine::NameToLayer("Button"));
+    object->GetTransform()->SetPosition(tip->Position() + Vector3{0, 0, 0.1f});
+    auto* trigger = object->AddComponent<engine::BoxCollider>();
+    trigger->SetSize({0.06f, 0.06f, 0.02f});
+    trigger->SetIsTrigger(true);
+    auto* button = object->AddComponent<MenuButton>();
+    int presses = 0;
+    button->onButtonDown.AddListener([&] { ++presses; });
+    world.StepFor(0.4f, Frame);
+
+    input->PressKey(engine::KeyCode::W);
+    for (int i = 0; i < 12 && presses == 0; ++i) world.Step(Frame);
+    input->ReleaseKey(engine::KeyCode::W);
+    EXPECT_EQ(presses, 1);
+    const xr::Headset* headset = world.GetSystem<xr::Headset>();
+    EXPECT_FLOAT_EQ(headset->GetVibration(xr::Hand::Right).amplitude, 0.5f);
+    EXPECT_FLOAT_EQ(headset->GetVibration(xr::Hand::Left).amplitude, 0.0f);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "InteractionWorld.h"
+#include "interaction/DesktopInputHandler.h"
+#include "platform/engine/input/Input.h"
 
 using namespace tower;
 using tower::testing::Frame;
@@ -89,4 +91,44 @@ TEST(OculusInputHandler, FaceButtonAndStickDirectionsIgnoreTheHand) {
     w.world.Step(Frame);
     EXPECT_TRUE(w.input->GetActivateButtonUp(Type::Right));
     EXPECT_FALSE(w.input->GetAButtonDown(Type::Right));
+}
+
+TEST(DesktopInputHandler, EscapeOrTheStartButtonIsTheMenuKey) {
+    struct Case {
+        const char* name;
+        bool headset;
+        bool escape;
+        bool start;
+        bool menu;
+    };
+    const Case cases[] = {
+        {"no headset, Escape", false, true, false, true},
+        {"no headset, nothing", false, false, false, false},
+        {"headset start button", true, false, true, true},
+        {"headset, Escape", true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::World world;
+        auto* keyboard = world.AddSystem<engine::Input>();
+        xr::ScriptedHeadset* script = nullptr;
+        if (c.headset) {
+            auto source = std::make_unique<xr::ScriptedHeadset>();
+            script = source.get();
+            world.AddSystem<xr::Headset>(std::move(source));
+        }
+        auto* handler = world.CreateGameObject("Input")->AddComponent<DesktopInputHandler>();
+        int raised = 0;
+        handler->onMenuKeyDown.push_back([&] { ++raised; });
+        if (c.escape) keyboard->PressKey(engine::KeyCode::Escape);
+        if (script) script->SetButton(xr::Hand::Left, xr::Button::Start, c.start);
+        world.Step(Frame);
+        EXPECT_EQ(handler->IsMenuKeyDown(), c.menu);
+        EXPECT_EQ(handler->IsBackKeyDown(), c.menu) << "pressed this frame";
+        world.Step(Frame);
+        EXPECT_EQ(handler->IsMenuKeyDown(), c.menu) << "held";
+        EXPECT_FALSE(handler->IsBackKeyDown());
+        EXPECT_EQ(raised, c.menu ? 2 : 0);
+        EXPECT_EQ(InputHandler::Instance(world), handler);
+    }
 }
