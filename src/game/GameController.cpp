@@ -134,12 +134,12 @@ void GameController::Cleanup() {
     IPlayer* rig = model ? model->CurrentPlayer() : nullptr;
     if (!rig) return;
     engine::GameObject* object = rig->SceneObject();
+    if (object->IsDestroyPending()) return;
     if (client && object->GetComponent<rooms::NetworkView>()) {
         client->Destroy(object);
     } else {
         GetWorld().Destroy(object);
     }
-    model->SetCurrentPlayer(nullptr);
 }
 
 void GameController::OnDisconnected(rooms::DisconnectCause cause) {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "BaseGameState.h"
@@ -27,6 +28,11 @@ public:
 
     bool isStarted = false;
     int _winnerBonus = 300;
+    // Declared for the scene's use; the game itself never sets them.
+    std::optional<std::map<int, int>> ScoreBoard;
+    std::optional<std::map<int, int>> PlayersPositions;
+    engine::Ref<rooms::Player> SingleWinningPlayer;
+    bool IsDummyTurn = false;
     engine::Ref<PlayerFactory> _playerFactory;
 
     int CurrentLevel() const { return currentLevel; }

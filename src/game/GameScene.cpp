@@ -36,7 +36,8 @@ namespace {
 
 constexpr engine::Vector3 BlockSize{0.075f, 0.025f, 0.025f};
 constexpr float BlockMass = 0.017f;
-constexpr float TargetRadius = 0.02f;
+/// The target is a cube: a ball on a block keeps rolling and keeps the whole tower awake.
+constexpr engine::Vector3 TargetSize{0.04f, 0.04f, 0.04f};
 constexpr float TargetMass = 0.005f;
 
 engine::GameObject* Child(engine::GameObject& parent, const char* name) {
@@ -75,12 +76,12 @@ void GameScene::RegisterTemplates(engine::World& world, const GameSceneDef& def)
         root.SetTag("Target");
         root.SetLayer(engine::NameToLayer("Target"));
         root.AddComponent<rooms::NetworkView>();
-        root.AddComponent<engine::SphereCollider>()->SetRadius(TargetRadius);
+        root.AddComponent<engine::BoxCollider>()->SetSize(TargetSize);
         root.AddComponent<engine::Rigidbody>()->SetMass(TargetMass);
         root.AddComponent<rooms::RigidbodySync>();
         root.AddComponent<engine::AudioSource>();
         root.AddComponent<Target>();
-        root.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Sphere, engine::Color{1.0f, 0.1f, 0.1f, 1.0f});
+        root.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, engine::Color{1.0f, 0.1f, 0.1f, 1.0f});
     });
     templates.Register("Wand", [](engine::GameObject& root) {
         root.SetTag("Wand");

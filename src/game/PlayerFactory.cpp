@@ -91,7 +91,9 @@ void PlayerFactory::BuildPlayerForMenu() {
     if (IPlayer* previous = model->CurrentPlayer()) {
         engine::GameObject* object = previous->SceneObject();
         rooms::Client* client = rooms::Client::Of(GetWorld());
-        if (client && object->GetComponent<rooms::NetworkView>()) {
+        if (object->IsDestroyPending()) {
+            // Already removed by the match's clean-up.
+        } else if (client && object->GetComponent<rooms::NetworkView>()) {
             client->Destroy(object);
         } else {
             GetWorld().Destroy(object);

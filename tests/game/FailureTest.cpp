@@ -10,7 +10,9 @@
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/LevelMgr.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/log/Log.h"
+#include "platform/xr/ScriptedHeadset.h"
 #include "platform/rooms/Client.h"
 
 namespace tower::test {
@@ -57,6 +59,37 @@ TEST(RoomFailures, ConnectingOrRejoiningThatFailsReturnsToTheMainMenu) {
         EXPECT_FALSE(a.Model().isStarted);
         EXPECT_NE(a.Model().CurrentPlayer(), nullptr) << "the menu rig";
     }
+}
+
+}  // namespace
+}  // namespace tower::test
+
+namespace tower::test {
+namespace {
+
+TEST(MenuKey, EndsTheMatchFromEveryStateAndForBothPeers) {
+    GameHarness h;
+    GameClient& a = h.AddClient();
+    a.Levels().roundLevels = {Round(1, TwoBlockLayout())};
+    auto* keyboard = a.world.GetSystem<engine::Input>();
+    engine::LogCapture log;
+    keyboard->PressKey(engine::KeyCode::Escape);
+    h.Step(1);
+    keyboard->ReleaseKey(engine::KeyCode::Escape);
+    h.Step(1);
+    EXPECT_EQ(log.Count("State Changed to: MainMenuGameState"), 1) << "the main menu is entered again";
+
+    a.Controller().StartNewGame();
+    ASSERT_TRUE(h.StepUntil([&] { return a.StateName() == "PlayingGameState"; }));
+    GameClient& b = h.AddClient();
+    b.Controller().OnMatchButtonPressed();
+    ASSERT_TRUE(h.StepUntil([&] { return b.StateName() == "PlayingGameState"; }));
+    a.headset->SetButton(xr::Hand::Right, xr::Button::Start, true);
+    ASSERT_TRUE(h.StepUntil([&] {
+        return a.StateName() == "MainMenuGameState" && b.StateName() == "MainMenuGameState" && !a.Room().InRoom() &&
+               !b.Room().InRoom();
+    }, 300)) << "the master's GAME_ENDED makes both leave";
+    EXPECT_TRUE(a.world.FindGameObjectsWithTag("BlockItem").empty());
 }
 
 }  // namespace

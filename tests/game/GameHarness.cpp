@@ -10,6 +10,7 @@
 #include "game/TurnMgr.h"
 #include "network/NetworkController.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/rooms/Client.h"
 #include "platform/xr/Headset.h"
@@ -40,6 +41,7 @@ GameClient::GameClient(const GameSceneDef& def) {
     headset = source.get();
     headset->SetControllerPose(xr::Hand::Right, {0.0f, 1.5f, -1.0f}, engine::Quaternion::identity());
     world.AddSystem<xr::Headset>(std::move(source));
+    world.AddSystem<engine::Input>();
     GameScene::Build(world, def);
     AddStatic(world, "Floor", "Ground", {0.0f, -0.05f, 0.0f}, {10.0f, 0.1f, 10.0f});
     AddStatic(world, "Desk", "Desk", {0.0f, 0.4f, 0.5f}, {1.0f, 0.8f, 0.6f});

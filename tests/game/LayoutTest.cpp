@@ -84,6 +84,10 @@ TEST(LevelLoading, BadRoundsKeepTheStandingTower) {
     GameClient& a = h.AddClient();
     a.Levels().roundLevels = {Round(1, TwoBlockLayout()), Round(2, "{\"items\": [{\"type\": \"Block\", \"pos\": 5}]}"),
                               Round(3, "{\"items\": []}"), Round(4, "not json"), Round(5, TwoBlockLayout())};
+    LevelInfo unknown;
+    unknown.items.push_back({1, "Block", "Block", {0.3f, 0.8125f, 0.5f}, {0, 0, 0}});
+    unknown.items.push_back({2, "Castle", "Castle", {0.0f, 0.8125f, 0.5f}, {0, 0, 0}});
+    unknown.items.push_back({3, "Block", "Block", {-0.3f, 0.8125f, 0.5f}, {0, 0, 0}});
     a.Controller().StartNewGame();
     ASSERT_TRUE(h.StepUntil([&] { return a.StateName() == "PlayingGameState"; }));
     ASSERT_EQ(a.world.FindGameObjectsWithTag("BlockItem").size(), 2u);
@@ -98,10 +102,12 @@ TEST(LevelLoading, BadRoundsKeepTheStandingTower) {
         {"text that is not JSON", 3, "round 3 cannot be read", 2},
         {"out of range", 5, "LoadLevel(): index 5 is out of range. 5", 2},
         {"no items clears the tower", 2, "", 0},
+        {"an unknown piece stops loading there", 0, "DoLoadLevel(): no template Castle", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::LogCapture log;
+        if (std::string(c.logged).find("Castle") != std::string::npos) a.Levels().roundLevels[0] = Round(1, unknown.ToString());
         a.Levels().LoadLevel(c.index);
         h.Step(2);
         if (*c.logged) {
