@@ -113,7 +113,10 @@ TEST(GrabInteractable, ReleaseThrowsWithTheSmoothedHandVelocity) {
 }
 
 TEST(GrabInteractable, ReleaseWithoutSamplesAndReGrabInTheSameFrameDoNotThrow) {
+    // A body that keeps its velocity while held, so a throw at the end of the frame would show.
     GrabWorld w;
+    w.box->m_MovementType = Interactable::MovementType::VelocityTracking;
+    w.box->Awake();
     w.Grip(w.right, 1.0f);
     for (int i = 0; i < 10; ++i) {
         w.MoveHand({0.04f, 0, 0});
@@ -121,10 +124,10 @@ TEST(GrabInteractable, ReleaseWithoutSamplesAndReGrabInTheSameFrameDoNotThrow) {
     }
     // Let go and take it again before the frame ends: no throw.
     w.box->OnSelectExit(w.right);
-    EXPECT_GT(w.box->detachVelocity().magnitude(), 1.0f);
+    EXPECT_GT(w.box->detachVelocity().x, 2.5f);
     w.box->OnSelectEnter(w.right);
     w.world.Step(Frame);
-    EXPECT_LT(w.body->Velocity().magnitude(), 0.5f);
+    EXPECT_LT(w.body->Velocity().magnitude(), 2.0f) << "still tracked, not thrown at 3 m/s";
 
     // Grabbed and released before a frame ran: every slot is empty, the throw is zero.
     GrabWorld fresh;
