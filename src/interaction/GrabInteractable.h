@@ -55,6 +55,42 @@ public:
     /// The body that moves; the object's own when left empty.
     engine::Rigidbody* m_RigidBody = nullptr;
 
+    // The settings as properties; a change of movementType while held applies at the next release.
+    engine::Transform* attachTransform() const { return m_AttachTransform; }
+    void setAttachTransform(engine::Transform* value) { m_AttachTransform = value; }
+    float attachEaseInTime() const { return m_AttachEaseInTime; }
+    void setAttachEaseInTime(float value) { m_AttachEaseInTime = value; }
+    MovementType movementType() const { return m_MovementType; }
+    void setMovementType(MovementType value) { m_MovementType = value; }
+    bool trackPosition() const { return m_TrackPosition; }
+    void setTrackPosition(bool value) { m_TrackPosition = value; }
+    bool smoothPosition() const { return m_SmoothPosition; }
+    void setSmoothPosition(bool value) { m_SmoothPosition = value; }
+    float smoothPositionAmount() const { return m_SmoothPositionAmount; }
+    void setSmoothPositionAmount(float value) { m_SmoothPositionAmount = value; }
+    float tightenPosition() const { return m_TightenPosition; }
+    void setTightenPosition(float value) { m_TightenPosition = value; }
+    bool trackRotation() const { return m_TrackRotation; }
+    void setTrackRotation(bool value) { m_TrackRotation = value; }
+    bool smoothRotation() const { return m_SmoothRotation; }
+    void setSmoothRotation(bool value) { m_SmoothRotation = value; }
+    float smoothRotationAmount() const { return m_SmoothRotationAmount; }
+    void setSmoothRotationAmount(float value) { m_SmoothRotationAmount = value; }
+    float tightenRotation() const { return m_TightenRotation; }
+    void setTightenRotation(float value) { m_TightenRotation = value; }
+    bool throwOnDetach() const { return m_ThrowOnDetach; }
+    void setThrowOnDetach(bool value) { m_ThrowOnDetach = value; }
+    float throwSmoothingDuration() const { return m_ThrowSmoothingDuration; }
+    void setThrowSmoothingDuration(float value) { m_ThrowSmoothingDuration = value; }
+    float throwVelocityScale() const { return m_ThrowVelocityScale; }
+    void setThrowVelocityScale(float value) { m_ThrowVelocityScale = value; }
+    float throwAngularVelocityScale() const { return m_ThrowAngularVelocityScale; }
+    void setThrowAngularVelocityScale(float value) { m_ThrowAngularVelocityScale = value; }
+    bool gravityOnDetach() const { return m_GravityOnDetach; }
+    void setGravityOnDetach(bool value) { m_GravityOnDetach = value; }
+    bool retainTransformParent() const { return m_RetainTransformParent; }
+    void setRetainTransformParent(bool value) { m_RetainTransformParent = value; }
+
     Interactor* selectingInteractor() const;
     MovementType currentMovementType() const { return m_CurrentMovementType; }
     engine::Vector3 targetWorldPosition() const { return m_TargetWorldPosition; }
