@@ -12,6 +12,7 @@
 #include "game/LevelMgr.h"
 #include "game/Target.h"
 #include "game/TurnMgr.h"
+#include "game/Wand.h"
 #include "network/NetworkController.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/log/Log.h"
@@ -244,6 +245,33 @@ TEST(StateMachine, AChangeInsideInitStateRunsToCompletion) {
     EXPECT_EQ(trace, expected);
     h.Step(2);
     EXPECT_EQ(model.ActiveGameState()->ToString(), "inner");
+}
+
+}  // namespace
+}  // namespace tower::test
+
+namespace tower::test {
+namespace {
+
+TEST(MatchRules, LastRoundStartsOverAndTheRobotWandIsMadeOnce) {
+    GameHarness h;
+    GameClient& a = StartSingleGame(h, {Round(1, TwoBlockLayout()), Round(2, TwoBlockLayout())});
+    engine::LogCapture log;
+    a.Model().LoadNextRound();
+    EXPECT_EQ(a.Model().CurrentLevel(), 1);
+    EXPECT_TRUE(a.Model().IsGameFinished());
+    a.Model().LoadNextRound();
+    EXPECT_EQ(a.Model().CurrentLevel(), 0);
+    EXPECT_TRUE(log.Contains("LoadNextRound(): last round was reached, will start over from round #0"));
+
+    const Wand* robot = a.Model().DummyWand();
+    ASSERT_NE(robot, nullptr);
+    a.Model().CreateDummyPlayer();
+    h.Step(2);
+    EXPECT_EQ(a.Model().DummyWand(), robot);
+    int robots = 0;
+    for (const Wand* wand : a.world.FindObjectsOfType<Wand>()) robots += wand->GunIndex == Wand::RobotGunIndex;
+    EXPECT_EQ(robots, 1);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/LevelMgr.h"
+#include "game/PlayerFactory.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "game/TurnMgr.h"
 #include "network/NetworkController.h"
 #include "network/NetworkEvent.h"
@@ -127,6 +130,20 @@ TEST_F(TwoPlayers, TheTowerAgreesAndTheTurnPassesBetweenActors) {
         return score && score->AsInt() == 1;
     }));
     ASSERT_TRUE(h.StepUntil([&] { return b->StateName() == "PlayingGameState"; }, 300)) << "the master's next round";
+}
+
+TEST_F(TwoPlayers, SeatMarkersShowTheirPlayersColours) {
+    const auto colourOf = [](const GameClient& c, const char* seat) {
+        return c.world.Find(std::string("PlayerSpawnPoints/") + seat)->GetComponent<engine::MeshRenderer>()->GetMaterial()->GetMainColor();
+    };
+    for (const GameClient* c : {a, b}) {
+        EXPECT_EQ(colourOf(*c, "SpawnPoint0"), PlayerFactory::GetColor(0));
+        EXPECT_EQ(colourOf(*c, "SpawnPoint1"), PlayerFactory::GetColor(1));
+    }
+    b->Controller().LeaveMatch();
+    ASSERT_TRUE(h.StepUntil([&] { return a->Room().PlayerList().size() == 1; }));
+    EXPECT_EQ(colourOf(*a, "SpawnPoint1"), PlayerFactory::GetColor(-1)) << "grey once the seat is free";
+    EXPECT_EQ(colourOf(*a, "SpawnPoint0"), PlayerFactory::GetColor(0));
 }
 
 }  // namespace
