@@ -2,21 +2,144 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "platform/engine/config/CommandLine.h"
+#include "platform/engine/config/Config.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/device/DataFolder.h"
+#include "platform/engine/device/DeviceInfo.h"
+#include "platform/engine/input/ScriptedInput.h"
 #include "platform/engine/log/Log.h"
+#include "platform/engine/settings/Settings.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/shell/Application.h"
-#include "platform/engine/shell/TestScene.h"
+#include "scene/AutoPlayer.h"
+#include "scene/LevelGenerator.h"
+#include "scene/MainScene.h"
+#include "scene/QuitRelay.h"
+#include "scene/SceneSettings.h"
+#include "scene/TraceRecorder.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+constexpr float FastFrame = 1.0f / 60.0f;
+
+bool ParseHostPort(const std::string& text, rooms::ClientSettings& rooms) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    unsigned port = 0;
+    const char* first = text.data() + colon + 1;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(first, last, port);
+    if (error != std::errc{} || end != last || port == 0 || port > 65535) return false;
+    rooms.serverHost = text.substr(0, colon);
+    rooms.serverPort = static_cast<std::uint16_t>(port);
+    return true;
+}
+
+int GenerateLevels(engine::Application& application, const std::string& folder) {
+    tower::MainSceneDef def;
+    def.withBackend = false;
+    tower::MainScene::Build(application.GetWorld(), def);
+    const auto written = tower::LevelGenerator::WriteAll(application.GetWorld(), folder);
+    if (!written) {
+        engine::LogError("GenerateLevels(): {0}", written.error());
+        return 1;
+    }
+    std::cout << "wrote " << *written << " levels to " << folder << std::endl;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv, char** envp) {
+    engine::Config config;
+    tower::BackendConfig::AddDefaults(config);
+    tower::SceneSettings::AddDefaults(config);
+    config.SetDefault("pace", "realtime");
+
+    engine::CommandLine cli("blocktower", "Block Tower: take blocks from the tower, leave the bear standing");
     engine::ApplicationOptions options;
-    CLI::App app{"Block Tower"};
-    engine::ApplicationOptions::AddFlags(app, options);
-    CLI11_PARSE(app, argc, argv);
+    engine::ApplicationOptions::AddFlags(cli.App(), options);
+    tower::BackendConfig::AddOptions(cli);
+    tower::SceneSettings::AddOptions(cli);
+    cli.Option("rooms", "Room service HOST:PORT (default: a room service inside the game)");
+    cli.Option("serial", "Device serial (default: one made for this installation)");
+    cli.Option("model", "Device model; picks the headset rig");
+    cli.Option("language", "Display language (English, Chinese, or a locale such as zh_CN)");
+    cli.Option("data-dir", "Folder for settings and the picture cache");
+    cli.Option("name", "Player name in rooms");
+    cli.Option("trace", "Write what happens, one JSON object a line, to this file");
+    cli.Option("pace", "realtime, or fast: fixed frame time without waiting (headless)");
+    cli.Option("log-file", "Also write the log to this file");
+    cli.Switch("autoplay", "A bot plays: selects levels, starts a game and removes blocks with the mouse");
+    cli.Switch("join", "Join a random room instead of creating one");
+    cli.Switch("quit-after-match", "Quit when the match is over");
+    std::string generateFolder;
+    cli.App().add_option("--generate-levels", generateFolder, "Write the shipped levels into this folder and exit");
+    if (auto exit = cli.Parse(argc, argv, envp, config)) return *exit;
 
+    const std::string pace = config.GetString("pace");
+    if (pace != "realtime" && pace != "fast") {
+        engine::LogError("blocktower: --pace must be realtime or fast, not \"{0}\"", pace);
+        return 1;
+    }
+    if (const std::string logFile = config.GetString("log-file"); !logFile.empty()) engine::SetLogFile(logFile);
+
+    if (!generateFolder.empty()) options.headless = true;
+    options.title = "Block Tower";
     engine::Application application(options);
     if (auto opened = application.Open(); !opened) {
         engine::LogError(opened.error());
         return 1;
     }
-    engine::TestScene::Build(application.GetWorld());
-    return application.Run();
+    if (!generateFolder.empty()) return GenerateLevels(application, generateFolder);
+
+    tower::MainSceneDef def;
+    def.settings = tower::SceneSettings::FromConfig(config);
+    def.backend = tower::BackendConfig::FromConfig(config);
+    if (const std::string rooms = config.GetString("rooms"); !rooms.empty() && !ParseHostPort(rooms, def.rooms)) {
+        engine::LogError("blocktower: --rooms must be HOST:PORT, not \"{0}\"", rooms);
+        return 1;
+    }
+    def.dataFolder = engine::ResolveDataFolder(config.GetString("data-dir"));
+    def.localSettings = std::make_shared<engine::Settings>(def.dataFolder / "settings.json");
+    def.device = engine::ResolveDeviceInfo(config, *def.localSettings);
+    def.rooms.nickName = config.GetString("name", def.device.serial);
+
+    engine::World& world = application.GetWorld();
+    const tower::MainScene scene = tower::MainScene::Build(world, def);
+
+    engine::GameObject* bots = world.CreateGameObject("Bots");
+    auto* trace = bots->AddComponent<tower::TraceRecorder>();
+    if (const std::string file = config.GetString("trace"); !file.empty() && !trace->Open(file)) return 1;
+    const bool autoplay = config.GetBool("autoplay");
+    if (autoplay) trace->summary = &std::cout;
+    tower::AutoPlayer* player = nullptr;
+    if (autoplay) {
+        player = bots->AddComponent<tower::AutoPlayer>();
+        player->count = def.settings.roundCount;
+        player->join = config.GetBool("join");
+        player->quitAfterMatch = config.GetBool("quit-after-match");
+        player->script = world.AddSystem<engine::ScriptedInput>(application.GetInput());
+        player->camera = scene.desktopCamera;
+        player->trace = trace;
+    }
+    bool quit = false;
+    bots->AddComponent<tower::QuitRelay>()->quit = [&] {
+        quit = true;
+        application.Quit();
+    };
+
+    int code = 0;
+    if (pace == "fast" && application.IsHeadless()) {
+        while (!quit) world.Step(FastFrame);
+    } else {
+        code = application.Run();
+    }
+    return code != 0 ? code : (player ? player->ExitCode() : 0);
 }

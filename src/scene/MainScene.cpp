@@ -1,0 +1,169 @@
+#include "MainScene.h"
+
+#include "DesktopPointer.h"
+#include "TemplateLooks.h"
+#include "framework/TelvarContext.h"
+#include "game/GameModel.h"
+#include "game/GameScene.h"
+#include "localization/LocalizationContent.h"
+#include "network/LobbyMgr.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/RenderTexture.h"
+#include "platform/engine/shell/OrbitCamera.h"
+#include "platform/rooms/NetworkView.h"
+#include "platform/rooms/RigidbodySync.h"
+#include "platform/xr/Headset.h"
+#include "platform/xr/ScriptedHeadset.h"
+#include "services/DataSourceFactory.h"
+#include "services/GameRoundMgr.h"
+#include "services/LevelCamera.h"
+
+namespace tower {
+
+namespace {
+
+struct BlockType {
+    const char* name;
+    engine::Vector3 size;  ///< metres
+    float mass;            ///< kg
+    engine::Color color;
+};
+
+// Hard wood: about 0.017 kg for the standard 75 x 25 x 25 mm block.
+constexpr BlockType ExtraBlocks[] = {
+    {"LongBlock", {0.1125f, 0.025f, 0.025f}, 0.0255f, {0.62f, 0.42f, 0.25f, 1.0f}},
+    {"CubeBlock", {0.025f, 0.025f, 0.025f}, 0.0057f, {0.90f, 0.75f, 0.50f, 1.0f}},
+    {"FlatBlock", {0.075f, 0.0125f, 0.025f}, 0.0085f, {0.72f, 0.55f, 0.36f, 1.0f}},
+};
+
+engine::GameObject* AddStatic(engine::World& world, const char* name, const char* layer, engine::Vector3 centre,
+                              engine::Vector3 size, engine::Color color, engine::PrimitiveType shape) {
+    engine::GameObject* o = world.CreateGameObject(name);
+    o->SetLayer(engine::NameToLayer(layer));
+    o->GetTransform()->SetPosition(centre);
+    o->AddComponent<engine::BoxCollider>()->SetSize(size);
+    engine::GameObject* look = world.CreateGameObject("Mesh", o->GetTransform());
+    look->GetTransform()->SetLocalScale(size);
+    look->AddComponent<engine::MeshRenderer>(shape, color)->castShadows = false;
+    return o;
+}
+
+GameSceneDef GameDef(const MainSceneDef& def) {
+    GameSceneDef game;
+    game.rooms = def.rooms;
+    game.deviceModel = def.device.model;
+    game.deviceLanguage = def.device.displayLanguage;
+    game.winScreenTimeout = def.settings.winScreenTimeout;
+    game.countDownTime = def.settings.countDownTime;
+    game.roundCount = def.settings.roundCount;
+    game.seat0 = MainScene::Seat0;
+    game.seat1 = MainScene::Seat1;
+    return game;
+}
+
+}  // namespace
+
+void MainScene::RegisterBlockTemplates(engine::World& world) {
+    for (const BlockType& type : ExtraBlocks) {
+        world.Templates().Register(type.name, [type](engine::GameObject& root) {
+            root.SetTag("BlockItem");
+            root.SetLayer(engine::NameToLayer("Distructable"));
+            root.AddComponent<rooms::NetworkView>();
+            root.AddComponent<engine::BoxCollider>()->SetSize(type.size);
+            root.AddComponent<engine::Rigidbody>()->SetMass(type.mass);
+            root.AddComponent<rooms::RigidbodySync>();
+            engine::GameObject* look = root.GetWorld().CreateGameObject("Mesh", root.GetTransform());
+            look->GetTransform()->SetLocalScale(type.size);
+            look->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, type.color);
+        });
+    }
+}
+
+void MainScene::BuildRoom(engine::World& world) {
+    AddStatic(world, "Floor", "Ground", {0.0f, -0.05f, 0.5f}, {8.0f, 0.1f, 8.0f}, {0.45f, 0.47f, 0.50f, 1.0f},
+              engine::PrimitiveType::Box);
+    AddStatic(world, "Desk", "Desk", {TableTop.x, TableTop.y - TableSize.y * 0.5f, TableTop.z}, TableSize,
+              {0.35f, 0.22f, 0.12f, 1.0f}, engine::PrimitiveType::Box);
+    engine::GameObject* sun = world.CreateGameObject("Directional Light");
+    sun->GetTransform()->SetEulerAngles({55.0f, 30.0f, 0.0f});
+    auto* light = sun->AddComponent<engine::Light>();
+    light->intensity = 1.1f;
+    light->shadowDistance = 1.5f;
+    engine::GameObject* lamp = world.CreateGameObject("Lamp");
+    lamp->GetTransform()->SetPosition({0.0f, 2.2f, 0.5f});
+    auto* point = lamp->AddComponent<engine::Light>();
+    point->type = engine::LightType::Point;
+    point->intensity = 0.5f;
+    point->range = 4.0f;
+}
+
+void MainScene::BuildLevelCamera(engine::World& world) {
+    engine::GameObject* object = world.CreateGameObject("LevelCamera");
+    object->GetTransform()->SetPosition({TableTop.x, TableTop.y + 0.26f, TableTop.z - 0.75f});
+    object->GetTransform()->LookAt({TableTop.x, TableTop.y + 0.18f, TableTop.z});
+    auto* camera = object->AddComponent<engine::Camera>();
+    camera->fieldOfView = 40.0f;
+    camera->targetTexture = engine::RenderTexture::Create(PhotoSize, PhotoSize);
+    camera->SetPixelSize(PhotoSize, PhotoSize);
+    camera->depth = -10.0f;
+    object->AddComponent<LevelCamera>()->handCamera = camera;
+}
+
+MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
+    MainScene scene;
+    auto source = std::make_unique<xr::ScriptedHeadset>();
+    scene.headset = source.get();
+    scene.headset->SetHeadPose({Seat0.x, 1.25f, Seat0.z}, engine::Quaternion::Euler(25.0f, 0.0f, 0.0f));
+    scene.headset->SetControllerPose(xr::Hand::Right, DesktopPointer::RestPosition, engine::Quaternion::identity());
+    world.AddSystem<xr::Headset>(std::move(source));
+
+    if (def.withBackend) {
+        DataSourceFactory::Install(world, def.backend);
+        if (def.localSettings) TelvarEngine::TelvarContext::Of(world).UseSettings(def.localSettings);
+        TelvarEngine::Localization::LocalizationContent::RegisterPrefab(world);
+    }
+
+    {
+        const engine::World::ConstructionScope scope(world);
+        if (def.withBackend) {
+            GameScene::Build(world, GameDef(def));
+        } else {
+            GameScene::RegisterTemplates(world, GameDef(def));
+            world.GetOrAddSystem<engine::PhysicsWorld>();
+        }
+        TemplateLooks::Apply(world);
+        RegisterBlockTemplates(world);
+        BuildRoom(world);
+        BuildLevelCamera(world);
+
+        if (def.withBackend) {
+            engine::GameObject* services = world.CreateGameObject("Services");
+            auto* lobby = services->AddComponent<LobbyMgr>();
+            lobby->deviceInfo = def.device;
+            services->AddComponent<GameRoundMgr>()->dataFolder = def.dataFolder;
+            for (GameModel* model : world.FindObjectsOfType<GameModel>()) model->_winnerBonus = def.settings.winnerBonus;
+
+            engine::GameObject* eye = world.CreateGameObject("DesktopCamera");
+            eye->SetTag("MainCamera");
+            scene.desktopCamera = eye->AddComponent<engine::Camera>();
+            auto* orbit = eye->AddComponent<engine::OrbitCamera>();
+            orbit->target = {TableTop.x, TableTop.y + 0.15f, TableTop.z};
+            orbit->distance = 0.9f;
+            orbit->pitch = 20.0f;
+            orbit->Apply();
+            auto* pointer = eye->AddComponent<DesktopPointer>();
+            pointer->camera = scene.desktopCamera;
+            pointer->headset = scene.headset;
+        }
+    }
+    return scene;
+}
+
+}  // namespace tower

@@ -1,0 +1,63 @@
+#pragma once
+// The game's main scene, built in code: the room (floor on "Ground", table on "Desk", light), the
+// game's own objects and templates, the backend clients (lobby, levels, level camera), the extra
+// block types of the shipped levels, and on the desktop a camera over the table with the mouse
+// pointer that steers the wand.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "SceneSettings.h"
+#include "platform/engine/device/DeviceInfo.h"
+#include "platform/engine/math/Vector3.h"
+#include "platform/rooms/ClientSettings.h"
+#include "services/BackendConfig.h"
+
+namespace engine {
+class Camera;
+class Settings;
+class World;
+}  // namespace engine
+
+namespace xr {
+class ScriptedHeadset;
+}
+
+namespace tower {
+
+struct MainSceneDef {
+    SceneSettings settings;
+    rooms::ClientSettings rooms;
+    BackendConfig backend;
+    engine::DeviceInfo device;
+    std::filesystem::path dataFolder;
+    std::shared_ptr<engine::Settings> localSettings;
+    /// Without the backend clients the scene only holds the room, the tower's templates and the
+    /// level camera (the level generator's scene).
+    bool withBackend = true;
+};
+
+struct MainScene {
+    /// Centre of the table top, metres; the seats face each other across it along z.
+    static constexpr engine::Vector3 TableTop{0.0f, 0.8f, 0.5f};
+    static constexpr engine::Vector3 TableSize{1.0f, 0.8f, 0.6f};
+    static constexpr engine::Vector3 Seat0{0.0f, 0.0f, 0.0f};
+    static constexpr engine::Vector3 Seat1{0.0f, 0.0f, 1.0f};
+    /// Picture size of the level camera, pixels.
+    static constexpr int PhotoSize = 256;
+
+    engine::Camera* desktopCamera = nullptr;
+    xr::ScriptedHeadset* headset = nullptr;
+
+    /// The whole game scene.
+    static MainScene Build(engine::World& world, const MainSceneDef& def);
+    /// Floor, table and light.
+    static void BuildRoom(engine::World& world);
+    /// The block types beyond the game's own "Block".
+    static void RegisterBlockTemplates(engine::World& world);
+    /// The camera that photographs the tower for a level's picture, named "LevelCamera".
+    static void BuildLevelCamera(engine::World& world);
+};
+
+}  // namespace tower

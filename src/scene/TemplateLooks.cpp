@@ -1,0 +1,97 @@
+#include "TemplateLooks.h"
+
+#include <string>
+
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Template.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/render/MeshRenderer.h"
+
+namespace tower {
+
+namespace {
+
+struct Part {
+    const char* name;
+    engine::PrimitiveType shape;
+    engine::Vector3 position;  ///< metres, local
+    engine::Vector3 scale;     ///< of the 1 m primitive (cylinder and capsule: 2 m tall)
+    engine::Vector3 euler;     ///< degrees
+    engine::Color color;
+};
+
+constexpr engine::Color Fur{0.55f, 0.35f, 0.18f, 1.0f};
+constexpr engine::Color Muzzle{0.85f, 0.70f, 0.50f, 1.0f};
+constexpr engine::Color Dark{0.08f, 0.05f, 0.03f, 1.0f};
+
+// Fits the target's 2 cm radius: the bear sits on its collider's centre.
+constexpr Part Bear[] = {
+    {"Body", engine::PrimitiveType::Sphere, {0.0f, -0.004f, 0.0f}, {0.030f, 0.032f, 0.026f}, {}, Fur},
+    {"Head", engine::PrimitiveType::Sphere, {0.0f, 0.017f, 0.0f}, {0.022f, 0.020f, 0.020f}, {}, Fur},
+    {"EarLeft", engine::PrimitiveType::Sphere, {-0.008f, 0.027f, 0.0f}, {0.008f, 0.008f, 0.005f}, {}, Fur},
+    {"EarRight", engine::PrimitiveType::Sphere, {0.008f, 0.027f, 0.0f}, {0.008f, 0.008f, 0.005f}, {}, Fur},
+    {"Muzzle", engine::PrimitiveType::Sphere, {0.0f, 0.014f, -0.009f}, {0.009f, 0.007f, 0.006f}, {}, Muzzle},
+    {"Nose", engine::PrimitiveType::Sphere, {0.0f, 0.016f, -0.012f}, {0.003f, 0.003f, 0.003f}, {}, Dark},
+    {"ArmLeft", engine::PrimitiveType::Capsule, {-0.014f, -0.002f, -0.004f}, {0.007f, 0.006f, 0.007f}, {0, 0, 30}, Fur},
+    {"ArmRight", engine::PrimitiveType::Capsule, {0.014f, -0.002f, -0.004f}, {0.007f, 0.006f, 0.007f}, {0, 0, -30}, Fur},
+    {"LegLeft", engine::PrimitiveType::Sphere, {-0.008f, -0.016f, -0.006f}, {0.010f, 0.008f, 0.012f}, {}, Fur},
+    {"LegRight", engine::PrimitiveType::Sphere, {0.008f, -0.016f, -0.006f}, {0.010f, 0.008f, 0.012f}, {}, Fur},
+};
+
+// The wand's tip is its object's origin; the stick runs back towards the hand.
+constexpr Part WandParts[] = {
+    {"Stick", engine::PrimitiveType::Cylinder, {0.0f, 0.0f, -0.125f}, {0.008f, 0.12f, 0.008f}, {90, 0, 0},
+     {0.15f, 0.10f, 0.35f, 1.0f}},
+    {"Grip", engine::PrimitiveType::Cylinder, {0.0f, 0.0f, -0.22f}, {0.014f, 0.04f, 0.014f}, {90, 0, 0},
+     {0.10f, 0.06f, 0.04f, 1.0f}},
+    {"Tip", engine::PrimitiveType::Sphere, {0.0f, 0.0f, 0.0f}, {0.014f, 0.014f, 0.014f}, {}, {0.7f, 0.9f, 1.0f, 1.0f}},
+};
+
+constexpr engine::Vector3 BlockSize{0.075f, 0.025f, 0.025f};
+
+void HideStandIn(engine::GameObject& root) {
+    if (auto* standIn = root.GetComponent<engine::MeshRenderer>()) standIn->SetEnabled(false);
+}
+
+template <size_t N>
+void AddParts(engine::GameObject& root, const Part (&parts)[N], bool glow = false) {
+    engine::GameObject* look = root.GetWorld().CreateGameObject("Look", root.GetTransform());
+    for (const Part& part : parts) {
+        engine::GameObject* piece = root.GetWorld().CreateGameObject(part.name, look->GetTransform());
+        piece->GetTransform()->SetLocalPosition(part.position);
+        piece->GetTransform()->SetLocalEulerAngles(part.euler);
+        piece->GetTransform()->SetLocalScale(part.scale);
+        auto* renderer = piece->AddComponent<engine::MeshRenderer>(part.shape, part.color);
+        if (glow && std::string(part.name) == "Tip") renderer->GetMaterial()->SetColor("_EmissionColor", part.color);
+    }
+}
+
+void Wrap(engine::World& world, const char* name, engine::TemplateBuilder dress) {
+    const engine::Template base = world.Templates().Find(name);
+    if (!base) return;
+    world.Templates().Register(name, [build = base.build, dress = std::move(dress)](engine::GameObject& root) {
+        build(root);
+        dress(root);
+    });
+}
+
+}  // namespace
+
+void TemplateLooks::Apply(engine::World& world) {
+    Wrap(world, "Block", [](engine::GameObject& root) {
+        HideStandIn(root);
+        engine::GameObject* look = root.GetWorld().CreateGameObject("Look", root.GetTransform());
+        look->GetTransform()->SetLocalScale(BlockSize);
+        look->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, engine::Color{0.80f, 0.62f, 0.40f, 1.0f});
+    });
+    Wrap(world, "BearToy", [](engine::GameObject& root) {
+        HideStandIn(root);
+        AddParts(root, Bear);
+    });
+    Wrap(world, "Wand", [](engine::GameObject& root) {
+        HideStandIn(root);
+        AddParts(root, WandParts, true);
+    });
+}
+
+}  // namespace tower

@@ -1,0 +1,223 @@
+#include "TraceRecorder.h"
+
+#include <ostream>
+
+#include "game/BaseGameState.h"
+#include "game/GameModel.h"
+#include "game/IPlayer.h"
+#include "game/TurnMgr.h"
+#include "network/NetworkController.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/core/World.h"
+#include "platform/rooms/Client.h"
+#include "platform/rooms/Player.h"
+#include "platform/engine/ui/UIText.h"
+
+namespace tower {
+
+namespace {
+
+int IntProperty(const rooms::Player* player, const char* key) {
+    const rooms::Value* v = player ? player->CustomProperties().Get(key) : nullptr;
+    return v ? static_cast<int>(v->AsInt()) : 0;
+}
+
+/// The text of the first object of that name under the panel, at any depth.
+std::string TextBelow(const engine::Transform& root, const std::string& name) {
+    for (const engine::Transform* child : root.Children()) {
+        const engine::GameObject& object = *child->GetGameObject();
+        if (object.Name() == name) {
+            if (const auto* text = object.GetComponent<engine::UIText>()) return text->text;
+        }
+        if (std::string found = TextBelow(*child, name); !found.empty()) return found;
+    }
+    return {};
+}
+
+bool IsPanel(const std::string& name) {
+    return name.find("Panel") != std::string::npos || name.find("ScorePoints") != std::string::npos;
+}
+
+}  // namespace
+
+bool TraceRecorder::Open(const std::string& file) {
+    out.open(file, std::ios::out | std::ios::trunc);
+    if (!out) {
+        engine::LogError("TraceRecorder::Open(): cannot write {0}", file);
+        return false;
+    }
+    capture = std::make_unique<engine::LogCapture>();
+    return true;
+}
+
+void TraceRecorder::Summarise(const std::string& event, const engine::Json& fields) const {
+    if (!summary) return;
+    const auto name = [](const engine::Json& label, bool local) {
+        if (label.is_string()) return label.get<std::string>();
+        return "player " + label.dump() + (local ? " (you)" : "");
+    };
+    if (event == "round") {
+        *summary << "Round " << fields["round"].get<int>() + 1 << ": won by "
+                 << name(fields["winner"], fields["localWinner"].get<bool>()) << std::endl;
+    } else if (event == "match") {
+        const bool local = fields["winner"].is_number() && fields["winner"] == fields["localActor"];
+        *summary << "Match over after " << fields["rounds"].get<int>() << " rounds: "
+                 << name(fields["winner"], local) << " wins; your round wins " << fields["roundScore"].get<int>()
+                 << ", your points " << fields["roundPoint"].get<int>() << std::endl;
+    }
+}
+
+void TraceRecorder::Write(const std::string& event, engine::Json fields) {
+    Summarise(event, fields);
+    if (!out.is_open()) return;
+    engine::Json line = engine::Json::object();
+    line["t"] = GetTime().unscaledTime;
+    line["event"] = event;
+    for (auto& [key, value] : fields.items()) line[key] = value;
+    out << line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) << '\n';
+    out.flush();
+}
+
+engine::Json TraceRecorder::PlayerLabel(const rooms::Player* player) {
+    if (!player) return "Robot";
+    return player->ActorNumber();
+}
+
+engine::Json TraceRecorder::TurnLabel() const {
+    const TurnMgr* turns = TurnMgr::Instance(GetWorld());
+    if (!turns) return nullptr;
+    if (turns->IsRobotTurn) return "Robot";
+    const rooms::Player* player = turns->CurrentPlayer();
+    return player ? engine::Json(player->ActorNumber()) : engine::Json(nullptr);
+}
+
+void TraceRecorder::Start() {
+    if (NetworkController* network = NetworkController::Instance(GetWorld())) {
+        network->OnRoundEnded.Add(this, &TraceRecorder::OnRoundEnded);
+        subscribed = true;
+    }
+}
+
+void TraceRecorder::OnDestroy() {
+    if (!subscribed) return;
+    if (NetworkController* network = NetworkController::Instance(GetWorld())) {
+        network->OnRoundEnded.Remove(this, &TraceRecorder::OnRoundEnded);
+    }
+}
+
+void TraceRecorder::OnRoundEnded(rooms::Player* winner) {
+    const GameModel* model = GameModel::Instance(GetWorld());
+    engine::Json fields = {{"round", model ? model->CurrentLevel() : -1},
+                           {"winner", PlayerLabel(winner)},
+                           {"localWinner", winner != nullptr && winner->IsLocal()},
+                           {"turn", TurnLabel()}};
+    Write("round", std::move(fields));
+}
+
+void TraceRecorder::LateUpdate() {
+    previousState = state;
+    previousLevel = level;
+    ForwardLog();
+    WatchState();
+    WatchTurn();
+    WatchBlocks();
+    WatchPanels();
+}
+
+void TraceRecorder::ForwardLog() {
+    if (!capture) return;
+    const auto& lines = capture->Lines();
+    for (; forwarded < lines.size(); ++forwarded) Write("log", {{"text", lines[forwarded]}});
+}
+
+void TraceRecorder::WatchState() {
+    const GameModel* model = GameModel::Instance(GetWorld());
+    const BaseGameState* active = model ? model->ActiveGameState() : nullptr;
+    const std::string name = active ? active->ToString() : "";
+    if (model) level = model->CurrentLevel();
+    if (name == state) return;
+    state = name;
+    Write("state", {{"state", name}, {"round", level}});
+    if (name != "FinishedGameState" || !model) return;
+    const rooms::Client* client = rooms::Client::Of(GetWorld());
+    const rooms::Player* local = client ? client->LocalPlayer() : nullptr;
+    Write("match", {{"winner", PlayerLabel(model->FinalWinningPlayer())},
+                    {"rounds", model->RoundCount()},
+                    {"localActor", local ? local->ActorNumber() : 0},
+                    {"roundScore", IntProperty(local, "roundScore")},
+                    {"roundPoint", IntProperty(local, "roundPoint")}});
+}
+
+void TraceRecorder::WatchTurn() {
+    const engine::Json label = TurnLabel();
+    const std::string key = label.dump();
+    if (key == turn) return;
+    lastTurn = turn.empty() ? engine::Json(nullptr) : engine::Json::parse(turn);
+    turn = key;
+    if (!label.is_null()) Write("turn", {{"player", label}});
+}
+
+void TraceRecorder::WatchBlocks() {
+    std::set<int> now;
+    for (const engine::GameObject* block : GetWorld().FindGameObjectsWithTag("BlockItem")) {
+        if (!block->IsDestroyPending()) now.insert(block->GetInstanceID());
+    }
+    // A new round's tower replaces the old one in the frame the state changes; that is no removal.
+    if (state == "PlayingGameState" && previousState == state && previousLevel == level) {
+        for (const int id : blocks) {
+            // The turn passes in the frame the block is taken, before it is gone.
+            if (!now.contains(id)) Write("removal", {{"by", lastTurn}, {"blocks", now.size()}});
+        }
+    }
+    blocks = std::move(now);
+}
+
+std::string TraceRecorder::Texts(const engine::GameObject& panel) {
+    return TextBelow(*panel.GetTransform(), "Message") + "|" + TextBelow(*panel.GetTransform(), "SubMessage");
+}
+
+void TraceRecorder::WritePanel(const engine::GameObject& panel) {
+    const std::string& name = panel.Name();
+    engine::Json fields = {{"name", name}};
+    const std::string message = TextBelow(*panel.GetTransform(), "Message");
+    const std::string sub = TextBelow(*panel.GetTransform(), "SubMessage");
+    if (!message.empty()) fields["message"] = message;
+    if (!sub.empty()) fields["subMessage"] = sub;
+    Write(name.find("Popup") != std::string::npos ? "popup" : "panel", std::move(fields));
+}
+
+void TraceRecorder::WatchPanels() {
+    const GameModel* model = GameModel::Instance(GetWorld());
+    const IPlayer* rig = model ? model->CurrentPlayer() : nullptr;
+    if (rig) {
+        WatchPanelsUnder(rig->FrontUiRoot(), 0);
+        if (rig->SceneObject()) WatchPanelsUnder(rig->SceneObject()->GetTransform(), 0);
+    }
+    // A panel is written once its texts are in (or a frame later without any), and again
+    // whenever they change while it is up.
+    std::erase_if(shownPanels, [](const ShownPanel& shown) { return !shown.panel; });
+    for (ShownPanel& shown : shownPanels) {
+        const std::string texts = Texts(*shown.panel);
+        const bool due = texts != "|" || shown.frames++ >= 1 || shown.panel->IsDestroyPending();
+        if (due && texts != shown.written) {
+            shown.written = texts;
+            WritePanel(*shown.panel);
+        }
+    }
+}
+
+void TraceRecorder::WatchPanelsUnder(const engine::Transform* root, int depth) {
+    if (!root || depth > 3) return;
+    for (engine::Transform* child : root->Children()) {
+        engine::GameObject& object = *child->GetGameObject();
+        const std::string& name = object.Name();
+        if (IsPanel(name)) {
+            if (seenPanels.insert(object.GetInstanceID()).second) shownPanels.push_back({&object, "", 0});
+            continue;
+        }
+        WatchPanelsUnder(child, depth + 1);
+    }
+}
+
+}  // namespace tower

@@ -1,0 +1,79 @@
+#pragma once
+// Writes what happens in a game as one JSON object a line, for bots and end-to-end tests:
+// state changes (by state class), panels and popups with their texts, turn changes, removals,
+// round results, the match result and every log line (backend requests, statistics).
+
+#include <fstream>
+#include <iosfwd>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Ref.h"
+#include "platform/engine/json/Json.h"
+#include "platform/engine/log/Log.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+namespace rooms {
+class Player;
+}
+
+namespace tower {
+
+class TraceRecorder final : public engine::Component {
+public:
+    /// Opens (truncates) the file; false and a logged error when it cannot be written.
+    bool Open(const std::string& file);
+    /// Also print each round's winner and the match result here (none: nothing printed).
+    std::ostream* summary = nullptr;
+
+    /// Adds one line: {"t": seconds, "event": event, ...fields}.
+    void Write(const std::string& event, engine::Json fields = engine::Json::object());
+
+    /// "Robot" for none, else the actor number.
+    static engine::Json PlayerLabel(const rooms::Player* player);
+
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void OnRoundEnded(rooms::Player* winner);
+    void Summarise(const std::string& event, const engine::Json& fields) const;
+    void WatchState();
+    void WatchTurn();
+    void WatchBlocks();
+    void WatchPanels();
+    void WatchPanelsUnder(const engine::Transform* root, int depth);
+    static std::string Texts(const engine::GameObject& panel);
+    void WritePanel(const engine::GameObject& panel);
+    void ForwardLog();
+    engine::Json TurnLabel() const;
+
+    std::ofstream out;
+    std::unique_ptr<engine::LogCapture> capture;
+    size_t forwarded = 0;
+    bool subscribed = false;
+    std::string state;
+    std::string previousState;
+    std::string turn;
+    engine::Json lastTurn;      ///< before the latest change: the removal's author
+    struct ShownPanel {
+        engine::Ref<engine::GameObject> panel;
+        std::string written;  ///< texts as last written
+        int frames = 0;
+    };
+    /// Panels still up; their texts may be filled in after the frame they appear in.
+    std::vector<ShownPanel> shownPanels;
+    std::set<int> blocks;
+    std::set<int> seenPanels;
+    int level = -1;
+    int previousLevel = -1;
+};
+
+}  // namespace tower
