@@ -5,7 +5,6 @@
 #include "BoundaryEnforcer.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
-#include "platform/engine/math/Mathf.h"
 #include "platform/engine/render/MeshRenderer.h"
 
 namespace tower {

@@ -9,7 +9,6 @@
 //   F              A button            M or Escape    menu button
 
 #include "platform/engine/input/Input.h"
-#include "platform/engine/core/World.h"
 #include "platform/xr/DesktopHeadset.h"
 
 namespace tower {
