@@ -10,7 +10,7 @@
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/Camera.h"
-#include "platform/xr/DesktopHeadset.h"
+#include "platform/xr/MouseRayHeadset.h"
 #include "platform/xr/Headset.h"
 
 namespace tower::test {
@@ -61,15 +61,15 @@ TEST(Spawner, DispensesAgainOnlyOnceTheLastCopyIsCarriedAway) {
     }
 }
 
-TEST(DesktopHeadset, TheRightHandFollowsTheMouseRayAndKeysPressButtons) {
+TEST(MouseRayHeadset, TheRightHandFollowsTheMouseRayAndKeysPressButtons) {
     engine::World world;
     auto* input = world.AddSystem<engine::Input>();
     auto* cameraObject = world.CreateGameObject("Camera");
     cameraObject->SetTag("MainCamera");
     cameraObject->GetTransform()->SetPosition({0.0f, 1.6f, 0.0f});
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    auto source = std::make_unique<xr::DesktopHeadset>(world);
-    xr::DesktopHeadset* desktop = source.get();
+    auto source = std::make_unique<xr::MouseRayHeadset>(world);
+    xr::MouseRayHeadset* desktop = source.get();
     auto* headset = world.AddSystem<xr::Headset>(std::move(source));
 
     input->MoveMouse({static_cast<float>(camera->PixelWidth()) / 2, static_cast<float>(camera->PixelHeight()) / 2});
