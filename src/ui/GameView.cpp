@@ -9,6 +9,7 @@
 #include "game/GameModel.h"
 #include "game/IPlayer.h"
 #include "game/SceneInstances.h"
+#include "interaction/HintRender.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/render/ParticleEffect.h"
@@ -147,7 +148,11 @@ void GameView::ShowTipPanel() {
     engine::Transform* hand = RightHandAnchor();
     if (!hand) return;
     CLearTipPanel();
-    Place(_tipPanel, hand, hand->Position(), hand->Rotation());
+    engine::GameObject* tip = Place(_tipPanel, hand, hand->Position(), hand->Rotation());
+    if (HintRender* hint = tip ? tip->GetComponent<HintRender>() : nullptr) {
+        hint->target = hand;
+        hint->startTransform = hand;
+    }
 }
 
 void GameView::ClearUIRoot() {
@@ -167,12 +172,9 @@ void GameView::DestoryTimePanel() {
     DestroyChildren(GetWorld(), FrontUIRoot(), [](const engine::GameObject&) { return true; });
 }
 
-// The hint's renderer belongs to the interaction aids; until it is on the tip template, a tip
-// is recognised by its template's name.
 void GameView::CLearTipPanel() {
-    const std::string tip = _tipPanel;
-    DestroyChildren(GetWorld(), RightHandAnchor(), [&tip](const engine::GameObject& o) {
-        return o.Name().rfind(tip, 0) == 0;
+    DestroyChildren(GetWorld(), RightHandAnchor(), [](const engine::GameObject& o) {
+        return o.GetComponent<HintRender>() != nullptr;
     });
 }
 

@@ -4,11 +4,11 @@
 
 #include <memory>
 
+#include "interaction/InteractableButton.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/math/Color.h"
 #include "platform/engine/math/Vector3.h"
-#include "platform/engine/ui/UIEvent.h"
 
 namespace engine {
 class AudioClip;
@@ -18,11 +18,8 @@ class Transform;
 
 namespace tower {
 
-class MenuButton final : public engine::Component {
+class MenuButton final : public InteractableButton {
 public:
-    using ButtonEvent = engine::UIEvent<>;
-    ButtonEvent onButtonDown;
-
     std::shared_ptr<engine::AudioClip> confirmSound;  ///< not played by the button itself
     std::shared_ptr<engine::AudioClip> enterSound;    ///< played on a press
     engine::Color OriginColor = engine::Color::white();

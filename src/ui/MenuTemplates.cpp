@@ -19,8 +19,6 @@
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/TextMesh.h"
-#include "platform/engine/ui/Button.h"
-#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/UIImage.h"
 #include "platform/engine/ui/UIText.h"
 #include "services/GameRoundMgr.h"
@@ -43,20 +41,6 @@ const engine::Color ButtonFace{0.16f, 0.3f, 0.55f, 1.0f};
 
 engine::GameObject& Child(engine::GameObject& parent, const std::string& name) {
     return *parent.GetWorld().CreateGameObject(name, parent.GetTransform());
-}
-
-// A canvas on the button's face that turns a pointer click into the button's press.
-void AddPointerClick(engine::GameObject& button, engine::Vector2 size, const std::function<bool()>& pressable,
-                     const std::function<void()>& press) {
-    engine::GameObject& face = Child(button, "Click");
-    face.GetTransform()->SetLocalPosition({0.0f, 0.0f, -ButtonSize.z * 0.5f - 0.001f});
-    panels::MakeCanvas(face);
-    auto* target = face.AddComponent<engine::UIImage>();
-    target->size = size;
-    target->color = engine::Color{1.0f, 1.0f, 1.0f, 0.0f};
-    face.AddComponent<engine::Button>()->onClick.AddListener([pressable, press] {
-        if (pressable()) press();
-    });
 }
 
 engine::GameObject& ButtonBody(engine::GameObject& page, const std::string& name, engine::Vector3 position,
@@ -100,9 +84,6 @@ MenuButton& AddMenuButton(engine::GameObject& page, const std::string& name, con
     button->onButtonDown.AddListener([ref, action] {
         if (ref) action(ref->GetWorld());
     });
-    AddPointerClick(body, {ButtonSize.x * 1000.0f, ButtonSize.y * 1000.0f},
-                    [ref] { return ref && ref->IsActiveAndEnabled() && !ref->isHovered; },
-                    [ref] { ref->onButtonDown.Invoke(); });
     return *button;
 }
 
@@ -172,7 +153,7 @@ void LoadMenuPage(engine::GameObject& root) {
         presenter->pages.push_back(material);
         presenter->selectSigns.push_back(&mark);
 
-        // The slot is pressed with a fingertip or clicked.
+        // The slot is pressed with a fingertip (or the editor's mouse).
         engine::GameObject& touch = Child(page, name + "Touch");
         touch.SetLayer(engine::NameToLayer("Button"));
         touch.GetTransform()->SetLocalPosition({x, 0.04f, 0.0f});
@@ -183,9 +164,6 @@ void LoadMenuPage(engine::GameObject& root) {
         selection->onButtonDown.AddListener([ref, slot] {
             if (ref) ref->OnRoundSelected(slot);
         });
-        const engine::Ref<SelectionButton> selectionRef(selection);
-        AddPointerClick(touch, {170, 130}, [selectionRef] { return selectionRef && selectionRef->IsActiveAndEnabled(); },
-                        [selectionRef] { selectionRef->onButtonDown.Invoke(); });
     }
 
     const float row = -0.15f;

@@ -1,6 +1,6 @@
 #pragma once
 // The menu bar's four pages (main, level selection, level editing, round end) with their
-// fingertip buttons, also clickable with a pointer.
+// fingertip buttons.
 
 namespace engine {
 class World;

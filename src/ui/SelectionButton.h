@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "interaction/InteractableButton.h"
 #include "platform/engine/core/Component.h"
-#include "platform/engine/ui/UIEvent.h"
 
 namespace engine {
 class AudioClip;
@@ -13,11 +13,8 @@ class AudioClip;
 
 namespace tower {
 
-class SelectionButton final : public engine::Component {
+class SelectionButton final : public InteractableButton {
 public:
-    using ButtonEvent = engine::UIEvent<>;
-    ButtonEvent onButtonDown;
-
     float confirmInterval = 0.3f;  ///< seconds between two presses
     std::shared_ptr<engine::AudioClip> enterSound;
     float triggerTime = 0.0f;  ///< game time of the last accepted press

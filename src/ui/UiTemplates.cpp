@@ -12,9 +12,11 @@
 #include "UserProfilePresenter.h"
 #include "WinnerPresenter.h"
 #include "game/GameTimer.h"
+#include "interaction/HintRender.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/render/LineRenderer.h"
 #include "platform/engine/ui/UIText.h"
 
 namespace tower {
@@ -126,10 +128,20 @@ void TimePanel(engine::GameObject& root, float countDownTime) {
     timer.AddComponent<GameTimer>()->countDownTime = countDownTime;
 }
 
+// A tip panel above the right hand, joined to it by a curved line.
 void TipPanel(engine::GameObject& root) {
-    panels::MakeCanvas(root);
-    engine::GameObject& frame = Frame(root, "Frame", {0, 60, 0}, 0.0f, {240, 70});
-    LocalizedLabel(frame, "Message", "PressTrigger", {0, 0}, {225, 60}, 18, TextAnchor::MiddleCenter);
+    auto* hint = root.AddComponent<HintRender>();
+    hint->endOffset = {0.0f, 0.12f, 0.08f};
+    hint->onFirst = true;
+    auto* line = root.GetWorld().CreateGameObject("Line", root.GetTransform())->AddComponent<engine::LineRenderer>();
+    line->startWidth = 0.004f;
+    line->endWidth = 0.002f;
+    line->startColor = panels::Accent;
+    line->endColor = panels::Ink;
+    engine::GameObject& canvas = *root.GetWorld().CreateGameObject("Canvas", root.GetTransform());
+    panels::MakeCanvas(canvas);
+    engine::GameObject& frame = Frame(canvas, "Frame", {0, 0, 0}, 0.0f, {240, 70});
+    Label(frame, "Message", {0, 0}, {225, 60}, 18, TextAnchor::MiddleCenter, panels::Ink, "PressTrigger");
 }
 
 void ScorePoints(engine::GameObject& root) {

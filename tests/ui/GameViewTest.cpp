@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UiWorld.h"
+#include "interaction/HintRender.h"
 #include "platform/engine/render/ParticleEffect.h"
 #include "platform/engine/ui/Canvas.h"
 
@@ -185,6 +186,27 @@ TEST(GameView, TheWinningEffectPlaysOnlyWhenThereIsOne) {
     EXPECT_FALSE(effect->IsPlaying());
     w.view->ShowWinnerPopupPanel("Bo", 5.0f);
     EXPECT_TRUE(effect->IsPlaying());
+}
+
+}  // namespace
+}  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+TEST(GameView, TheTipHangsAtTheRightHandWithItsLineFromThere) {
+    UiWorld w;
+    w.view->ShowTipPanel();
+    const std::vector<engine::GameObject*> tips = LiveChildren(w.rig->rightHand);
+    ASSERT_EQ(tips.size(), 1u);
+    const auto* hint = tips[0]->GetComponent<tower::HintRender>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->target, w.rig->rightHand);
+    EXPECT_EQ(hint->startTransform, w.rig->rightHand);
+    w.Step(2);
+    EXPECT_TRUE(hint->IsShown());
+    EXPECT_NEAR((tips[0]->GetTransform()->Position() - (w.rig->rightHand->Position() + hint->endOffset)).magnitude(), 0.0f,
+                1e-4f);
 }
 
 }  // namespace
