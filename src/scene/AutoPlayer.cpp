@@ -37,9 +37,7 @@ std::string StateName(const engine::World& world) {
 bool IsMyTurn(const engine::World& world) {
     const TurnMgr* turns = TurnMgr::Instance(world);
     const rooms::Client* client = rooms::Client::Of(world);
-    if (!turns || !client || turns->IsRobotTurn) return false;
-    const rooms::Player* current = turns->CurrentPlayer();
-    return current && current == client->LocalPlayer();
+    return turns && client && turns->ShouldPlay(client->LocalPlayer());
 }
 
 }  // namespace

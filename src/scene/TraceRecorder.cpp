@@ -35,6 +35,14 @@ std::string TextBelow(const engine::Transform& root, const std::string& name) {
     return {};
 }
 
+void AllTexts(const engine::Transform& root, engine::Json& out) {
+    for (const engine::Transform* child : root.Children()) {
+        const engine::GameObject& object = *child->GetGameObject();
+        if (const auto* text = object.GetComponent<engine::UIText>(); text && !text->text.empty()) out.push_back(text->text);
+        AllTexts(*child, out);
+    }
+}
+
 bool IsPanel(const std::string& name) {
     return name.find("Panel") != std::string::npos || name.find("ScorePoints") != std::string::npos;
 }
@@ -87,7 +95,9 @@ engine::Json TraceRecorder::PlayerLabel(const rooms::Player* player) {
 engine::Json TraceRecorder::TurnLabel() const {
     const TurnMgr* turns = TurnMgr::Instance(GetWorld());
     if (!turns) return nullptr;
-    if (turns->IsRobotTurn) return "Robot";
+    const GameModel* model = GameModel::Instance(GetWorld());
+    // The robot's flag only counts while the local player is alone in the room.
+    if (turns->IsRobotTurn && model && model->IsSinglePlayer()) return "Robot";
     const rooms::Player* player = turns->CurrentPlayer();
     return player ? engine::Json(player->ActorNumber()) : engine::Json(nullptr);
 }
@@ -174,7 +184,9 @@ void TraceRecorder::WatchBlocks() {
 }
 
 std::string TraceRecorder::Texts(const engine::GameObject& panel) {
-    return TextBelow(*panel.GetTransform(), "Message") + "|" + TextBelow(*panel.GetTransform(), "SubMessage");
+    engine::Json texts = engine::Json::array();
+    AllTexts(*panel.GetTransform(), texts);
+    return texts.dump();
 }
 
 void TraceRecorder::WritePanel(const engine::GameObject& panel) {
@@ -184,6 +196,9 @@ void TraceRecorder::WritePanel(const engine::GameObject& panel) {
     const std::string sub = TextBelow(*panel.GetTransform(), "SubMessage");
     if (!message.empty()) fields["message"] = message;
     if (!sub.empty()) fields["subMessage"] = sub;
+    engine::Json texts = engine::Json::array();
+    AllTexts(*panel.GetTransform(), texts);
+    fields["texts"] = std::move(texts);
     Write(name.find("Popup") != std::string::npos ? "popup" : "panel", std::move(fields));
 }
 
@@ -199,8 +214,10 @@ void TraceRecorder::WatchPanels() {
     std::erase_if(shownPanels, [](const ShownPanel& shown) { return !shown.panel; });
     for (ShownPanel& shown : shownPanels) {
         const std::string texts = Texts(*shown.panel);
-        const bool due = texts != "|" || shown.frames++ >= 1 || shown.panel->IsDestroyPending();
-        if (due && texts != shown.written) {
+        const bool due = texts != "[]" || shown.frames++ >= 1 || shown.panel->IsDestroyPending();
+        // The countdown changes every second; its first texts are enough.
+        const bool again = shown.written.empty() || shown.panel->Name().find("TimePanel") == std::string::npos;
+        if (due && again && texts != shown.written) {
             shown.written = texts;
             WritePanel(*shown.panel);
         }

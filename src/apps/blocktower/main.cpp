@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <csignal>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -27,6 +28,11 @@
 namespace {
 
 constexpr float FastFrame = 1.0f / 60.0f;
+
+// Set by SIGINT or SIGTERM; the frame loop leaves the match and quits.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int) { stopSignal = 1; }
 
 bool ParseHostPort(const std::string& text, rooms::ClientSettings& rooms) {
     const auto colon = text.rfind(':');
@@ -77,6 +83,7 @@ int main(int argc, char** argv, char** envp) {
     cli.Option("pace", "realtime, or fast: fixed frame time without waiting (headless)");
     cli.Option("log-file", "Also write the log to this file");
     cli.Switch("autoplay", "A bot plays: selects levels, starts a game and removes blocks with the mouse");
+    cli.Option("autoplay-patience", "Seconds the bot waits for levels or a room before it gives up");
     cli.Switch("join", "Join a random room instead of creating one");
     cli.Switch("quit-after-match", "Quit when the match is over");
     std::string generateFolder;
@@ -123,6 +130,7 @@ int main(int argc, char** argv, char** envp) {
     if (autoplay) {
         player = bots->AddComponent<tower::AutoPlayer>();
         player->count = def.settings.roundCount;
+        player->patience = config.GetFloat("autoplay-patience", player->patience);
         player->join = config.GetBool("join");
         player->quitAfterMatch = config.GetBool("quit-after-match");
         player->script = world.AddSystem<engine::ScriptedInput>(application.GetInput());
@@ -130,10 +138,14 @@ int main(int argc, char** argv, char** envp) {
         player->trace = trace;
     }
     bool quit = false;
-    bots->AddComponent<tower::QuitRelay>()->quit = [&] {
+    auto* relay = bots->AddComponent<tower::QuitRelay>();
+    relay->quit = [&] {
         quit = true;
         application.Quit();
     };
+    relay->interrupted = [] { return stopSignal != 0; };
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
 
     int code = 0;
     if (pace == "fast" && application.IsHeadless()) {
