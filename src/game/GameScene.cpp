@@ -27,8 +27,12 @@
 #include "platform/rooms/RigidbodySync.h"
 #include "platform/rooms/TransformSync.h"
 #include "platform/xr/CameraRig.h"
+#include "ui/GamePopupPresenter.h"
 #include "ui/GameView.h"
 #include "ui/MenuBar.h"
+#include "ui/PointsPresenter.h"
+#include "ui/ScoringPresenter.h"
+#include "ui/WinnerPresenter.h"
 
 namespace tower {
 
@@ -45,7 +49,9 @@ engine::GameObject* Child(engine::GameObject& parent, const char* name) {
     return child;
 }
 
-void AddText(engine::GameObject& panel, const char* name) { Child(panel, name)->AddComponent<engine::UIText>(); }
+engine::UIText* AddText(engine::GameObject& panel, const char* name) {
+    return Child(panel, name)->AddComponent<engine::UIText>();
+}
 
 template <class Rig>
 void BuildRig(engine::GameObject& root) {
@@ -118,13 +124,26 @@ void GameScene::RegisterTemplates(engine::World& world, const GameSceneDef& def)
         root.AddComponent<GameTimer>()->countDownTime = countDown;
     });
     templates.Register("GamePopupPanel", [](engine::GameObject& root) {
-        AddText(root, "Message");
-        AddText(root, "SubMessage");
+        auto* presenter = root.AddComponent<GamePopupPresenter>();
+        presenter->_message = AddText(root, "Message");
+        presenter->_subMessage = AddText(root, "SubMessage");
     });
-    templates.Register("WinnerPanel", [](engine::GameObject& root) { AddText(root, "Message"); });
-    templates.Register("ScorePoints", [](engine::GameObject& root) { AddText(root, "Number"); });
-    for (const char* panel : {"MainMenuPanel", "UserProfilePanel", "LeaderBoardPanel", "NetworkPanel", "ScoringPanel",
-                              "TipPanel"}) {
+    templates.Register("WinnerPanel", [](engine::GameObject& root) {
+        root.AddComponent<WinnerPresenter>()->_winnerField = AddText(root, "Message");
+    });
+    templates.Register("ScoringPanel", [](engine::GameObject& root) {
+        auto* presenter = root.AddComponent<ScoringPresenter>();
+        for (const char* seat : {"Seat0", "Seat1"}) {
+            engine::GameObject* line = Child(root, seat);
+            presenter->_idFields.emplace_back(AddText(*line, "Name"));
+            presenter->_scoreFields.emplace_back(AddText(*line, "Score"));
+        }
+    });
+    templates.Register("ScorePoints", [](engine::GameObject& root) {
+        root.AddComponent<engine::UIText>();
+        root.AddComponent<PointsPresenter>();
+    });
+    for (const char* panel : {"MainMenuPanel", "UserProfilePanel", "LeaderBoardPanel", "NetworkPanel", "TipPanel"}) {
         templates.Register(panel, [](engine::GameObject&) {});
     }
 }
