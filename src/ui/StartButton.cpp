@@ -13,9 +13,10 @@
 namespace tower {
 
 void StartButton::Start() {
-    render = GetComponent<engine::MeshRenderer>();
-    button = GetComponent<MenuButton>();
-    collider = GetComponent<engine::Collider>();
+    // A renderer set in the scene (the face of a button whose object carries the trigger) stays.
+    if (!render) render = GetComponent<engine::MeshRenderer>();
+    if (!button) button = GetComponent<MenuButton>();
+    if (!collider) collider = GetComponent<engine::Collider>();
     SetInactive();
 }
 

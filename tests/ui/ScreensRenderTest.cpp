@@ -16,7 +16,16 @@
 #include "platform/engine/render/Renderer.h"
 #include "platform/engine/ui/UIText.h"
 #include "services/DataSourceFactory.h"
+#include "game/LevelMgr.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "services/GameRoundMgr.h"
 #include "ui/LeaderBoardPresenter.h"
+#include "ui/LoadMenuPresenter.h"
+#include "ui/MenuBar.h"
+#include "ui/MenuButton.h"
+#include "ui/StartButton.h"
 #include "ui/UserProfilePresenter.h"
 
 namespace ui_test {
@@ -180,6 +189,88 @@ TEST_F(ScreensRender, MainMenuWithLeaderboardAndProfileFromTheBackendInEnglishAn
         }
         EXPECT_EQ(InkPixels(*picture, TextAt(left, "Frame/Name3")), 0) << "an empty row stays empty";
     }
+}
+
+TEST_F(ScreensRender, LevelPageShowsTheShippedLevelsPicturesAndStartsAtExactlyCountSelections) {
+    StartBackend(true);
+    engine::World& w = NewWorld(BackendUrl());
+    BuildScene(w);
+    tower::GameRoundMgr* rounds = nullptr;
+    {
+        const engine::World::ConstructionScope scope(w);
+        engine::GameObject* levels = w.CreateGameObject("Levels");
+        rounds = levels->AddComponent<tower::GameRoundMgr>();
+        rounds->dataFolder = FreshFolder();
+        levels->AddComponent<tower::LevelMgr>();
+    }
+    ASSERT_TRUE(StepUntil([&] {
+        if (!rounds->gameRounds || rounds->TotalLevels() < 8) return false;
+        for (int i = 0; i < 8; ++i) {
+            if (!rounds->GetRoundTexture(i)) return false;
+        }
+        return true;
+    }));
+    VEKLocalization::LoadIfNotInScene(w);
+    ASSERT_TRUE(StepUntil([&] { return VEKLocalization::IsInitialized(w); }));
+    ASSERT_TRUE(VEKLocalization::ChangeLanguage(w, Language::English));
+
+    camera->GetTransform()->SetPosition({0.0f, 1.45f, -0.05f});
+    camera->GetTransform()->LookAt({0.0f, 1.0f, 0.5f});
+    engine::GameObject* bar = w.Instantiate("MenuBar");
+    bar->GetComponent<tower::MenuBar>()->ShowLoadMenuPanel();
+    StepFrames(2);
+    auto* page = bar->GetComponentInChildren<tower::LoadMenuPresenter>();
+    ASSERT_NE(page, nullptr);
+    const auto samePicture = [](const engine::Picture& a, const engine::Picture& b) {
+        return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+    };
+    const auto showsLevels = [&](int first) {
+        for (int slot = 0; slot < 4; ++slot) {
+            const auto& texture = page->pages[static_cast<size_t>(slot)]->mainTexture;
+            if (!texture || !samePicture(texture->GetPicture(), *rounds->GetRoundTexture(first + slot))) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(showsLevels(0));
+    page->LoadNextLevels();
+    EXPECT_TRUE(showsLevels(4));
+    EXPECT_FALSE(showsLevels(0)) << "the shipped levels' pictures differ";
+
+    auto* start = bar->GetComponentInChildren<tower::StartButton>();
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(start->render && start->button && start->collider);
+    const tower::LevelMgr* levels = tower::LevelMgr::Instance(w);
+    ASSERT_EQ(levels->count, 5);
+    for (int slot : {3, 0, 1, 2}) page->OnRoundSelected(slot);  // levels 7, 4, 5, 6
+    StepFrames(1);
+    EXPECT_FALSE(start->isActive);
+    EXPECT_FALSE(start->button->Enabled());
+    EXPECT_FALSE(start->collider->Enabled());
+    page->LoadPrevLevels();
+    page->OnRoundSelected(2);  // level 2: the fifth
+    StepFrames(1);
+    EXPECT_TRUE(start->isActive);
+    EXPECT_TRUE(start->button->Enabled());
+    EXPECT_TRUE(start->collider->Enabled());
+    EXPECT_EQ(start->render->SharedMaterial(), start->active);
+
+    const auto picture = w.GetSystem<engine::Renderer>()->Capture(w, *camera, Width, Height);
+    ASSERT_TRUE(picture) << picture.error();
+    const auto png = engine::EncodePng(*picture);
+    ASSERT_TRUE(png);
+    ASSERT_TRUE(engine::WriteFileAtomic(std::filesystem::current_path() / "screens-level-page.png", *png));
+
+    start->button->onButtonDown.Invoke();
+    std::vector<int> played;
+    for (const tower::GameRound& round : levels->roundLevels) played.push_back(round.round_id);
+    std::vector<int> expected;
+    for (int level : {7, 4, 5, 6, 2}) expected.push_back(rounds->GetGameRound(level)->round_id);
+    EXPECT_EQ(played, expected) << "the rounds of the match in selection order";
+
+    page->OnRoundSelected(2);
+    StepFrames(1);
+    EXPECT_FALSE(start->isActive) << "four again";
+    EXPECT_EQ(start->render->SharedMaterial(), start->inActive);
 }
 
 }  // namespace
