@@ -13,6 +13,7 @@
 #include "game/Target.h"
 #include "game/TurnMgr.h"
 #include "game/Wand.h"
+#include "services/records/Statistic.h"
 #include "network/NetworkController.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/log/Log.h"
@@ -272,6 +273,40 @@ TEST(MatchRules, LastRoundStartsOverAndTheRobotWandIsMadeOnce) {
     int robots = 0;
     for (const Wand* wand : a.world.FindObjectsOfType<Wand>()) robots += wand->GunIndex == Wand::RobotGunIndex;
     EXPECT_EQ(robots, 1);
+}
+
+}  // namespace
+}  // namespace tower::test
+
+namespace tower::test {
+namespace {
+
+TEST(MatchRules, StatisticsAnswerAddsTheLocalScoreAndPoints) {
+    GameHarness h;
+    GameClient& a = StartSingleGame(h, {Round(1, TwoBlockLayout())});
+    a.Room().LocalPlayer()->SetCustomProperties(rooms::Table{{"roundScore", 3}, {"roundPoint", 600}});
+    Statistic record;
+    record.stat_id = 7;
+    record.total_count = 1000;
+    record.total_success = 4;
+    struct Case {
+        const char* name;
+        std::vector<Statistic> answer;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"first record", {record, Statistic{}}, "OnGetStatistic: score = 3, points = 600, stat_id = 7"},
+        {"empty answer", {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        a.Model().OnGetStatistic(c.answer);
+        EXPECT_EQ(log.Contains("OnGetStatistic:"), c.logged != nullptr);
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
+    }
 }
 
 }  // namespace
