@@ -112,9 +112,10 @@ void WinnerPanel(engine::GameObject& root) {
 void GamePopupPanel(engine::GameObject& root) {
     panels::MakeCanvas(root);
     auto* presenter = root.AddComponent<GamePopupPresenter>();
-    engine::GameObject& frame = Frame(root, "Frame", {0, -40, 0}, 0.0f, {520, 150});
-    presenter->_message = &Label(frame, "Message", {0, 30}, {490, 70}, 26, TextAnchor::MiddleCenter);
-    presenter->_subMessage = &Label(frame, "SubMessage", {0, -40}, {490, 50}, 22, TextAnchor::MiddleCenter, panels::Muted);
+    Frame(root, "Frame", {0, -40, 0}, 0.0f, {520, 150});
+    // The lines sit on the panel itself, where log and trace readers look for them.
+    presenter->_message = &Label(root, "Message", {0, -10}, {490, 70}, 26, TextAnchor::MiddleCenter);
+    presenter->_subMessage = &Label(root, "SubMessage", {0, -80}, {490, 50}, 22, TextAnchor::MiddleCenter, panels::Muted);
 }
 
 void TimePanel(engine::GameObject& root, float countDownTime) {

@@ -164,13 +164,13 @@ TEST(GameView, PopupLinesGivenAsNoneKeepTheTemplateAndEmptyOnesClear) {
         const engine::Template original = w.world.Templates().Find("GamePopupPanel");
         w.world.Templates().Register("GamePopupPanel", [original](engine::GameObject& root) {
             original.build(root);
-            tower::SetPanelText(root, "Frame/Message", "template");
-            tower::SetPanelText(root, "Frame/SubMessage", "template");
+            tower::SetPanelText(root, "Message", "template");
+            tower::SetPanelText(root, "SubMessage", "template");
         });
         w.view->ShowGamePopupPanel(row.message, row.subMessage, 4.0f);
         const engine::GameObject& panel = *LiveChildren(w.rig->frontUiRoot).at(0);
-        EXPECT_EQ(tower::PanelText(panel, "Frame/Message"), row.shownMessage);
-        EXPECT_EQ(tower::PanelText(panel, "Frame/SubMessage"), row.shownSub);
+        EXPECT_EQ(tower::PanelText(panel, "Message"), row.shownMessage);
+        EXPECT_EQ(tower::PanelText(panel, "SubMessage"), row.shownSub);
     }
 }
 

@@ -10,6 +10,8 @@
 #include "platform/engine/ui/UIText.h"
 #include "ui/MessagePresenter.h"
 #include "ui/PointsPresenter.h"
+#include "ui/PromotionPresenter.h"
+#include "ui/StatusPopupPresenter.h"
 #include "ui/ScoreTextField.h"
 
 namespace ui_test {
@@ -94,6 +96,54 @@ TEST(MessagePresenter, LoginFailureShowsUntilTheLobbyKnowsAnAccount) {
     lobby->accountsInfo.accounts = {"7"};
     w.Step();
     EXPECT_EQ(text->text, "");
+}
+
+TEST(StatusPopupPresenter, OneLineNoneKeepsTheTextAndThePopupRemovesItself) {
+    struct Row {
+        const char* name;
+        std::optional<std::string> message;
+        std::string shown;
+    };
+    const std::vector<Row> rows = {{"a message", "Saved", "Saved"}, {"empty clears", "", ""}, {"none keeps", std::nullopt, "old"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        UiWorld w;
+        engine::GameObject* popup = w.world.CreateGameObject("StatusPopup");
+        auto* presenter = popup->AddComponent<tower::StatusPopupPresenter>();
+        presenter->_message = popup->AddComponent<engine::UIText>("old");
+        presenter->UpdateMessage(row.message, 1.0f);
+        EXPECT_EQ(presenter->_message->text, row.shown);
+        const engine::Ref<engine::GameObject> ref(popup);
+        w.StepSeconds(0.9f);
+        EXPECT_TRUE(ref);
+        w.StepSeconds(0.2f);
+        EXPECT_FALSE(ref);
+    }
+}
+
+TEST(PromotionPresenter, ShowsTheFirstPromotionAndIgnoresNone) {
+    UiWorld w;
+    engine::GameObject* panel = w.world.CreateGameObject("Promotion");
+    auto* title = panel->AddComponent<engine::UIText>("title");
+    auto* message = w.world.CreateGameObject("Message", panel->GetTransform())->AddComponent<engine::UIText>("message");
+    auto* presenter = panel->AddComponent<tower::PromotionPresenter>();
+    w.Step();
+    const std::vector<tower::Promotion> none;
+    presenter->OnGetPromotions(&none);
+    presenter->OnGetPromotions(nullptr);
+    presenter->OnGetPromotion(nullptr);
+    EXPECT_EQ(title->text, "title");
+    EXPECT_EQ(message->text, "message");
+    std::vector<tower::Promotion> promotions(2);
+    promotions[0].title = "Spring cup";
+    promotions[0].message = "Double points all week";
+    promotions[1].title = "Later";
+    presenter->OnGetPromotions(&promotions);
+    EXPECT_EQ(title->text, "Spring cup");
+    EXPECT_EQ(message->text, "Double points all week");
+    presenter->OnGetPromotion(&promotions[1]);
+    EXPECT_EQ(title->text, "Later");
+    EXPECT_EQ(message->text, "");
 }
 
 }  // namespace
