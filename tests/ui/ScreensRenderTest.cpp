@@ -191,6 +191,32 @@ TEST_F(ScreensRender, MainMenuWithLeaderboardAndProfileFromTheBackendInEnglishAn
     }
 }
 
+TEST_F(ScreensRender, ProfileRefreshesWhileEnabledWhenTheLobbyGetsAnAccount) {
+    StartBackend();
+    engine::World& w = NewWorld(BackendUrl());
+    BuildScene(w);
+    tower::LobbyMgr* lobby = tower::LobbyMgr::Instance(w);
+    ASSERT_TRUE(StepUntil([&] { return !lobby->accounts.empty(); }));
+    view->ShowMainMenuPanel();
+    auto* profile = rig->uiRootLeft->Children().at(0)->GetGameObject()->GetComponent<tower::UserProfilePresenter>();
+    ASSERT_NE(profile, nullptr);
+    StepFrames(2);
+    EXPECT_TRUE(profile->accountIds.empty()) << "the first update comes a second after the start";
+    ASSERT_TRUE(StepUntil([&] { return !profile->accountIds.empty(); }));
+    const int id = lobby->accounts.front().account_id;
+    EXPECT_EQ(profile->accountIds, std::vector<int>{id});
+    ASSERT_TRUE(StepUntil([&] { return TextAt(rig->uiRootLeft, "Frame/Score0").text == "0"; }));
+
+    lobby->OnAccountGetted.Invoke();
+    EXPECT_EQ(profile->accountIds, (std::vector<int>{id, id})) << "ids are appended again, rows found by the first";
+    profile->SetEnabled(false);
+    lobby->OnAccountGetted.Invoke();
+    EXPECT_EQ(profile->accountIds.size(), 2u) << "a disabled profile does not listen";
+    profile->SetEnabled(true);
+    lobby->OnAccountGetted.Invoke();
+    EXPECT_EQ(profile->accountIds.size(), 3u);
+}
+
 TEST_F(ScreensRender, LevelPageShowsTheShippedLevelsPicturesAndStartsAtExactlyCountSelections) {
     StartBackend(true);
     engine::World& w = NewWorld(BackendUrl());
