@@ -52,6 +52,31 @@ TEST(MenuBar, ExactlyOnePageAfterEveryShowAndNoneAfterHideAll) {
     }
 }
 
+TEST(MenuBar, ThePagesButtonsSwitchPages) {
+    UiWorld w;
+    engine::GameObject* bar = w.world.Instantiate("MenuBar");
+    auto* menu = bar->GetComponent<tower::MenuBar>();
+    menu->ShowMainMenuPanel();
+    w.Step();
+    struct Row {
+        const char* button;
+        std::string shown;
+    };
+    const std::vector<Row> rows = {{"MainMenuPanel/NewMatch", "LoadMenuPanel"},
+                                   {"LoadMenuPanel/Return", "MainMenuPanel"},
+                                   {"MainMenuPanel/EditGameGround", "EditMenuPanel"},
+                                   {"EditMenuPanel/Return", "MainMenuPanel"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.button);
+        const engine::Transform* button = bar->GetTransform()->Find(row.button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetGameObject()->Layer(), engine::NameToLayer("Button"));
+        button->GetGameObject()->GetComponent<tower::MenuButton>()->onButtonDown.Invoke();
+        w.Step();
+        EXPECT_EQ(menu->ShownPanel(), row.shown);
+    }
+}
+
 // A headset input handler and a right hand whose index fingertip and palm can touch buttons.
 struct HandWorld : UiWorld {
     xr::ScriptedHeadset* script = nullptr;
