@@ -42,9 +42,17 @@ bool IsMyTurn(const engine::World& world) {
 
 }  // namespace
 
+namespace {
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
 void AutoPlayer::Update() {
     if (quitting) return;
-    if (waitingSince < 0.0) waitingSince = GetTime().time;
+    if (waitingSince < 0.0) waitingSince = SteadySeconds();
     if (!started) {
         TryStart();
         return;
@@ -62,7 +70,7 @@ void AutoPlayer::Update() {
 }
 
 void AutoPlayer::TryStart() {
-    if (GetTime().time - waitingSince > patience) {
+    if (SteadySeconds() - waitingSince > patience) {
         Quit(2, "no levels arrived");
         return;
     }
@@ -142,7 +150,7 @@ void AutoPlayer::TryMove() {
 
 void AutoPlayer::TryQuit() {
     if (!quitAfterMatch) return;
-    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double now = SteadySeconds();
     if (finishedAt < 0.0) finishedAt = now;
     auto& factory = DataSourceFactory::Of(GetWorld());
     const bool settled = factory.Client().PendingCount() == 0;

@@ -25,7 +25,7 @@ public:
     int count = 5;
     bool join = false;
     bool quitAfterMatch = false;
-    /// Seconds of game time to wait for the level list (or the room) before giving up.
+    /// Real seconds to wait for the level list before giving up.
     float patience = 60.0f;
     /// Seconds before each click of the bot's own turn.
     float thinkTime = 0.6f;
@@ -49,7 +49,7 @@ private:
     std::mt19937 random{std::random_device{}()};
     bool started = false;
     bool quitting = false;
-    double waitingSince = -1.0;
+    double waitingSince = -1.0;  ///< steady clock seconds
     double nextMoveAt = 0.0;
     double finishedAt = -1.0;  ///< steady clock seconds
     int exitCode = 0;

@@ -24,6 +24,7 @@
 #include "services/DataSourceFactory.h"
 #include "services/GameRoundMgr.h"
 #include "services/LevelCamera.h"
+#include "ui/UiTemplates.h"
 
 namespace tower {
 
@@ -134,6 +135,10 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
         const engine::World::ConstructionScope scope(world);
         if (def.withBackend) {
             GameScene::Build(world, GameDef(def));
+            // The screens' panels and the menu bar with its four pages replace the stand-ins.
+            RegisterUiTemplates(world, UiTemplateDef{def.settings.countDownTime});
+            if (engine::GameObject* standIn = world.Find("MenuBar")) world.DestroyImmediate(standIn);
+            world.Instantiate("MenuBar", MenuBarPosition, engine::Quaternion::identity());
         } else {
             GameScene::RegisterTemplates(world, GameDef(def));
             world.GetOrAddSystem<engine::PhysicsWorld>();

@@ -44,6 +44,8 @@ struct MainScene {
     static constexpr engine::Vector3 TableSize{1.0f, 0.8f, 0.6f};
     static constexpr engine::Vector3 Seat0{0.0f, 0.0f, 0.0f};
     static constexpr engine::Vector3 Seat1{0.0f, 0.0f, 1.0f};
+    /// Where the menu bar stands: at seat 0's edge of the table, metres.
+    static constexpr engine::Vector3 MenuBarPosition{0.0f, 0.8f, 0.2f};
     /// Picture size of the level camera, pixels.
     static constexpr int PhotoSize = 256;
 

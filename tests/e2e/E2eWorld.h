@@ -1,0 +1,61 @@
+#pragma once
+// The whole product on loopback for end-to-end tests: a fresh backend (seeded with the shipped
+// levels, its own CA) and room service on free ports, game clients as real processes, their
+// traces, and the backend's statistics as a client sees them.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "TestCertificates.h"
+#include "platform/engine/json/Json.h"
+#include "services/records/Statistic.h"
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+/// One client's trace: its JSON lines as written so far.
+struct Trace {
+    std::vector<engine::Json> lines;
+
+    static Trace Load(const std::filesystem::path& file);
+    std::vector<engine::Json> Events(const std::string& event) const;
+    /// State names in order, each change once.
+    std::vector<std::string> States() const;
+    bool Has(const std::string& event, const std::string& key, const std::string& value) const;
+    /// Any popup or panel text containing `text`.
+    bool ShowsText(const std::string& text) const;
+    std::string Dump() const;
+};
+
+class E2eWorld {
+public:
+    /// Starts both servers; `withBackend`/`withRooms` false leaves that one down (its port closed).
+    explicit E2eWorld(bool withBackend = true, bool withRooms = true);
+
+    std::unique_ptr<ChildProcess> StartClient(const std::string& name, std::vector<std::string> extra);
+    std::filesystem::path TraceFile(const std::string& name) const;
+    Trace TraceOf(const std::string& name) const { return Trace::Load(TraceFile(name)); }
+    /// Polls a client's trace until `done` holds; false after `limit`.
+    bool WaitForTrace(const std::string& name, const std::function<bool(const Trace&)>& done,
+                      std::chrono::milliseconds limit);
+    /// Every statistics record on the backend.
+    std::vector<tower::Statistic> Statistics();
+    /// Level records of the shared account.
+    int LevelCount();
+    std::string ServerLogs() const;
+
+    rest_test::TempFolder folder;
+    rest_test::TestCertificates certs;
+    std::unique_ptr<ChildProcess> backend;
+    std::unique_ptr<ChildProcess> rooms;
+    int backendPort = 0;
+    int roomsPort = 0;
+};
+
+}  // namespace e2e

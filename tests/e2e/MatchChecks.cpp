@@ -1,0 +1,63 @@
+#include "MatchChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace e2e {
+
+namespace {
+
+std::string Label(const engine::Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+
+}  // namespace
+
+std::vector<std::string> SettledStates(const Trace& trace) {
+    std::vector<std::string> states = trace.States();
+    std::erase(states, "InitializingGameState");
+    return states;
+}
+
+std::vector<std::string> RoundWinners(const Trace& trace) {
+    std::vector<std::string> out;
+    for (const auto& round : trace.Events("round")) out.push_back(Label(round["winner"]));
+    return out;
+}
+
+void ExpectRoundsFollowTheTurns(const Trace& trace) {
+    std::string lastRemover;
+    int index = 0;
+    for (const auto& line : trace.lines) {
+        const std::string event = line.value("event", "");
+        if (event == "state" && line["state"] == "PlayingGameState") lastRemover.clear();
+        if (event == "removal") lastRemover = Label(line["by"]);
+        if (event != "round") continue;
+        SCOPED_TRACE("round event " + std::to_string(index++) + ": " + line.dump());
+        EXPECT_EQ(Label(line["winner"]), Label(line["turn"]));
+        if (!lastRemover.empty()) {
+            EXPECT_NE(Label(line["winner"]), lastRemover);
+        }
+    }
+}
+
+void ExpectMatchResultFromRounds(const Trace& trace, int rounds) {
+    const auto matches = trace.Events("match");
+    ASSERT_EQ(matches.size(), 1u) << trace.Dump();
+    const engine::Json& match = matches.front();
+    const std::vector<std::string> winners = RoundWinners(trace);
+    ASSERT_GE(winners.size(), static_cast<size_t>(rounds));
+    const std::vector<std::string> last(winners.end() - rounds, winners.end());
+    const std::string local = match["localActor"].dump();
+    const int localWins = static_cast<int>(std::count(last.begin(), last.end(), local));
+    const bool localWon = localWins * 2 > rounds;
+    EXPECT_EQ(match["rounds"], rounds);
+    EXPECT_EQ(match["roundScore"], localWins);
+    EXPECT_EQ(match["roundPoint"], 100 * localWins + (localWon ? 300 : 0));
+    if (localWon) {
+        EXPECT_EQ(Label(match["winner"]), local);
+    } else {
+        EXPECT_NE(Label(match["winner"]), local);
+    }
+}
+
+}  // namespace e2e

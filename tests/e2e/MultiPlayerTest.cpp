@@ -1,0 +1,117 @@
+// Two real clients in one room by random matchmaking; one leaving politely, one killed.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "E2eWorld.h"
+#include "MatchChecks.h"
+
+namespace e2e {
+namespace {
+
+const std::vector<std::string> MatchFlags = {"--autoplay", "--quit-after-match", "--rounds", "3",
+                                             "--win-screen-timeout", "2"};
+
+std::vector<std::string> With(std::vector<std::string> flags, std::initializer_list<std::string> more) {
+    flags.insert(flags.end(), more);
+    return flags;
+}
+
+bool IsPlaying(const Trace& trace) {
+    const auto states = trace.States();
+    return !states.empty() && states.back() == "PlayingGameState";
+}
+
+std::vector<std::string> Last(const std::vector<std::string>& all, size_t count) {
+    return all.size() < count ? all : std::vector<std::string>(all.end() - static_cast<long>(count), all.end());
+}
+
+TEST(TwoPlayers, JoinerByMatchmakingRestartsTheMatchAndBothAgreeOnEveryResult) {
+    E2eWorld world;
+    ASSERT_FALSE(HasFailure()) << world.ServerLogs();
+    auto host = world.StartClient("host", MatchFlags);
+    ASSERT_TRUE(world.WaitForTrace("host", IsPlaying, 30s)) << world.TraceOf("host").Dump();
+    auto guest = world.StartClient("guest", With(MatchFlags, {"--join"}));
+    const auto hostCode = host->Wait(150s);
+    const auto guestCode = guest->Wait(30s);
+    const Trace hostTrace = world.TraceOf("host");
+    const Trace guestTrace = world.TraceOf("guest");
+    ASSERT_EQ(hostCode, 0) << hostTrace.Dump();
+    ASSERT_EQ(guestCode, 0) << guestTrace.Dump();
+
+    // The guest saw only the restarted match: three rounds between actors 1 and 2, no robot.
+    const std::vector<std::string> guestWinners = RoundWinners(guestTrace);
+    ASSERT_EQ(guestWinners.size(), 3u) << guestTrace.Dump();
+    for (const std::string& winner : guestWinners) EXPECT_TRUE(winner == "1" || winner == "2") << winner;
+    EXPECT_EQ(Last(RoundWinners(hostTrace), 3), guestWinners) << hostTrace.Dump();
+    EXPECT_FALSE(guestTrace.Has("turn", "player", "Robot"));
+    // Once the guest is in, the host's turns alternate between the two players only.
+    EXPECT_TRUE(hostTrace.Events("turn").back()["player"].is_number());
+
+    ExpectRoundsFollowTheTurns(hostTrace);
+    ExpectRoundsFollowTheTurns(guestTrace);
+    ExpectMatchResultFromRounds(hostTrace, 3);
+    ExpectMatchResultFromRounds(guestTrace, 3);
+    EXPECT_EQ(hostTrace.Events("match").at(0)["winner"], guestTrace.Events("match").at(0)["winner"]);
+
+    const auto statistics = world.Statistics();
+    ASSERT_EQ(statistics.size(), 2u);
+    const int points = hostTrace.Events("match")[0]["roundPoint"].get<int>() +
+                       guestTrace.Events("match")[0]["roundPoint"].get<int>();
+    EXPECT_EQ(statistics[0].total_count + statistics[1].total_count, points);
+    EXPECT_GT(points, 0);
+}
+
+/// A robot turn after the guest's last removal.
+bool RobotPlaysAfterTheGuest(const Trace& trace) {
+    bool guestSeen = false;
+    bool robotAfter = false;
+    for (const auto& line : trace.lines) {
+        if (line.value("event", "") == "removal" && line["by"] == 2) {
+            guestSeen = true;
+            robotAfter = false;
+        }
+        if (guestSeen && line.value("event", "") == "turn" && line["player"] == "Robot") robotAfter = true;
+    }
+    return robotAfter;
+}
+
+struct Departure {
+    const char* name;
+    int signal;
+    bool offlinePopup;  ///< the room says at once that the player left
+};
+
+TEST(TwoPlayers, WhenTheOtherPlayerGoesTheMatchGoesOnAgainstTheRobot) {
+    const Departure cases[] = {{"leaves", SIGTERM, true}, {"is killed", SIGKILL, false}};
+    for (const Departure& c : cases) {
+        SCOPED_TRACE(std::string("the guest ") + c.name);
+        E2eWorld world;
+        ASSERT_FALSE(HasFailure()) << world.ServerLogs();
+        auto host = world.StartClient("host", MatchFlags);
+        ASSERT_TRUE(world.WaitForTrace("host", IsPlaying, 30s));
+        auto guest = world.StartClient("guest", With(MatchFlags, {"--join"}));
+        // Mid-match: the guest has removed a block of the restarted match.
+        ASSERT_TRUE(world.WaitForTrace("guest", [](const Trace& t) {
+            for (const auto& removal : t.Events("removal")) {
+                if (removal["by"] == 2) return true;
+            }
+            return false;
+        }, 60s)) << world.TraceOf("guest").Dump();
+        guest->Signal(c.signal);
+        ASSERT_TRUE(guest->Wait(10s).has_value());
+
+        const auto code = host->Wait(150s);
+        const Trace trace = world.TraceOf("host");
+        ASSERT_EQ(code, 0) << trace.Dump();
+        if (c.offlinePopup) {
+            EXPECT_TRUE(trace.ShowsText("has left")) << trace.Dump();
+        }
+        EXPECT_TRUE(RobotPlaysAfterTheGuest(trace)) << trace.Dump();
+        EXPECT_EQ(SettledStates(trace).back(), "FinishedGameState");
+        ExpectRoundsFollowTheTurns(trace);
+    }
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,46 @@
+// A whole match against the robot: a headless bot client with the real backend and room service.
+
+#include <gtest/gtest.h>
+
+#include "E2eWorld.h"
+#include "MatchChecks.h"
+
+namespace e2e {
+namespace {
+
+TEST(SinglePlayer, AutoplayMatchOfFiveRoundsReachesTheEndAndIsCountedOnTheBackend) {
+    E2eWorld world;
+    ASSERT_FALSE(HasFailure()) << world.ServerLogs();
+    auto client = world.StartClient("solo", {"--autoplay", "--quit-after-match", "--pace", "fast", "--rounds", "5"});
+    const auto code = client->Wait(90s);
+    const Trace trace = world.TraceOf("solo");
+    ASSERT_TRUE(code.has_value()) << "still running\n" << trace.Dump();
+    ASSERT_EQ(*code, 0) << client->Log();
+
+    std::vector<std::string> expected = {"MainMenuGameState", "ConnectingGameState", "PlayingGameState"};
+    for (int round = 1; round < 5; ++round) {
+        expected.push_back("ScoringGameState");
+        expected.push_back("PlayingGameState");
+    }
+    expected.push_back("ScoringGameState");
+    expected.push_back("FinishedGameState");
+    EXPECT_EQ(SettledStates(trace), expected) << trace.Dump();
+
+    const std::vector<std::string> winners = RoundWinners(trace);
+    ASSERT_EQ(winners.size(), 5u) << trace.Dump();
+    for (const std::string& winner : winners) EXPECT_TRUE(winner == "Robot" || winner == "1") << winner;
+    EXPECT_FALSE(trace.Events("removal").empty());
+    EXPECT_FALSE(trace.Events("autoplay").empty());
+    ExpectRoundsFollowTheTurns(trace);
+    ExpectMatchResultFromRounds(trace, 5);
+
+    // A fresh backend: the account's record starts at zero, so it now holds this match's points.
+    const auto match = trace.Events("match").front();
+    const auto statistics = world.Statistics();
+    ASSERT_EQ(statistics.size(), 1u) << client->Log() << world.ServerLogs();
+    EXPECT_EQ(statistics[0].total_count, match["roundPoint"].get<int>());
+    EXPECT_EQ(statistics[0].total_success, match["roundScore"].get<int>());
+}
+
+}  // namespace
+}  // namespace e2e
