@@ -17,7 +17,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/log/Log.h"
 #include "platform/rooms/Client.h"
-#include "platform/xr/Headset.h"
+#include "interaction/InputHandler.h"
 #include "ui/GameView.h"
 
 #if TOWER_WITH_LOCALIZATION
@@ -45,11 +45,9 @@ void GameController::Start() {
 }
 
 void GameController::Update() {
-    // The menu key: the controller's start button, or Escape on the desktop.
-    const auto* headset = GetWorld().GetSystem<xr::Headset>();
+    InputHandler* input = InputHandler::Instance(GetWorld());
     const engine::Input* keyboard = GetWorld().GetSystem<engine::Input>();
-    const bool menuKey = (headset && headset->GetDown(xr::Button::Start)) ||
-                         (keyboard && keyboard->GetKeyDown(engine::KeyCode::Escape));
+    const bool menuKey = input && input->IsMenuKeyDown();
     if (menuKey || (keyboard && keyboard->GetKeyDown(engine::KeyCode::Space))) EndMatch();
 }
 

@@ -1,5 +1,7 @@
 #include "GameScene.h"
 
+#include "interaction/DesktopInputHandler.h"
+
 #include "GameController.h"
 #include "GameModel.h"
 #include "GameTimer.h"
@@ -164,6 +166,9 @@ void GameScene::Build(engine::World& world, const GameSceneDef& def) {
         seat->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Plane, engine::Color::white());
         seat->AddComponent<SpawnPoint>()->spawnpointId = seatId++;
     }
+
+    // The menu key is read through the scene's input handler: the headset's, plus Escape.
+    world.CreateGameObject("InputHandler")->AddComponent<DesktopInputHandler>();
 
     engine::GameObject* turns = world.CreateGameObject("TurnMgr");
     turns->AddComponent<rooms::NetworkView>()->SetSceneViewId(TurnMgr::SceneViewId);
