@@ -42,6 +42,11 @@ if [ -x "$backend" ]; then
     --cert "$run/cert/server.crt" --key "$run/cert/server.key" --seed "$root/content/levels" \
     >"$run/logs/backend.log" 2>&1 &
   pids+=($!)
+  for _ in $(seq 100); do
+    grep -q "listening on" "$run/logs/backend.log" 2>/dev/null && break
+    kill -0 "${pids[-1]}" 2>/dev/null || { echo "play: the backend did not start:"; cat "$run/logs/backend.log"; break; }
+    sleep 0.1
+  done
   game_flags+=(--backend "https://127.0.0.1:8000/" --ca "$run/cert/ca.crt")
   echo "play: backend on https://127.0.0.1:8000/ (log: $run/logs/backend.log)"
 fi
@@ -59,6 +64,13 @@ done
 if [ "$headless" -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "play: no display found; playing a headless match instead"
   set -- --headless "$@"
+  headless=1
 fi
-
-"$client" --data-dir "$run/data" "${game_flags[@]}" "$@"
+if [ "$headless" -eq 1 ]; then
+  # Headless there is nobody at the table: the bot plays a whole match against the robot.
+  set -- --autoplay --quit-after-match --pace fast "$@"
+  echo "play: headless match against the robot (log: $run/logs/client.log)"
+  "$client" --data-dir "$run/data" "${game_flags[@]}" "$@" 2>"$run/logs/client.log"
+else
+  "$client" --data-dir "$run/data" "${game_flags[@]}" "$@"
+fi

@@ -1,0 +1,145 @@
+// The main scene as built in code: the room, the seats, the templates of the shipped levels,
+// the settings read from the config, and the desktop pointer steering the wand.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "game/LevelInfo.h"
+#include "game/SpawnPoint.h"
+#include "platform/engine/config/Config.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/io/Files.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/xr/ScriptedHeadset.h"
+#include "scene/DesktopPointer.h"
+#include "scene/MainScene.h"
+#include "scene/SceneSettings.h"
+
+namespace tower {
+namespace {
+
+constexpr float Frame = 1.0f / 60.0f;
+
+TEST(SceneSettings, ReadFromTheConfigWithDefaultsForMissingOrUnusableValues) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> flags;
+        SceneSettings expected;
+    };
+    const Case cases[] = {
+        {"nothing set", {}, {10.0f, 5.0f, 5, 300}},
+        {"all set", {{"countdown", "7.5"}, {"win-screen-timeout", "2"}, {"rounds", "3"}, {"winner-bonus", "50"}}, {7.5f, 2.0f, 3, 50}},
+        {"out of range", {{"countdown", "0"}, {"rounds", "-2"}, {"winner-bonus", "-1"}}, {10.0f, 5.0f, 5, 300}},
+        {"not numbers", {{"countdown", "soon"}, {"rounds", "many"}}, {10.0f, 5.0f, 5, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Config config;
+        SceneSettings::AddDefaults(config);
+        for (const auto& [key, value] : c.flags) config.SetFlag(key, value);
+        const SceneSettings s = SceneSettings::FromConfig(config);
+        EXPECT_FLOAT_EQ(s.countDownTime, c.expected.countDownTime);
+        EXPECT_FLOAT_EQ(s.winScreenTimeout, c.expected.winScreenTimeout);
+        EXPECT_EQ(s.roundCount, c.expected.roundCount);
+        EXPECT_EQ(s.winnerBonus, c.expected.winnerBonus);
+    }
+}
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        input = world.AddSystem<engine::Input>();
+        MainSceneDef def;
+        def.backend.address = "https://127.0.0.1:9/";  // nobody there: the scene must not need it
+        def.dataFolder = std::filesystem::temp_directory_path() / "blocktower-scene-test";
+        def.settings.winnerBonus = 123;
+        scene = MainScene::Build(world, def);
+        world.Step(Frame);
+    }
+
+    engine::World world;
+    engine::Input* input = nullptr;
+    MainScene scene;
+};
+
+TEST_F(SceneTest, RoomHasTableFloorLightAndTwoSeatsAcrossTheTable) {
+    const engine::GameObject* desk = world.Find("Desk");
+    const engine::GameObject* floor = world.Find("Floor");
+    ASSERT_TRUE(desk && floor);
+    EXPECT_EQ(desk->Layer(), engine::NameToLayer("Desk"));
+    EXPECT_EQ(floor->Layer(), engine::NameToLayer("Ground"));
+    EXPECT_NE(desk->GetComponent<engine::BoxCollider>(), nullptr);
+    EXPECT_NE(floor->GetComponent<engine::BoxCollider>(), nullptr);
+    EXPECT_FALSE(world.FindObjectsOfType<engine::Light>().empty());
+
+    std::set<int> ids;
+    std::vector<engine::Vector3> seats;
+    for (const SpawnPoint* seat : world.FindObjectsOfType<SpawnPoint>()) {
+        ids.insert(seat->spawnpointId);
+        seats.push_back(seat->GetTransform()->Position());
+    }
+    EXPECT_EQ(ids, (std::set<int>{0, 1}));
+    ASSERT_EQ(seats.size(), 2u);
+    // The table's centre lies between the seats.
+    EXPECT_LT(std::min(seats[0].z, seats[1].z), MainScene::TableTop.z);
+    EXPECT_GT(std::max(seats[0].z, seats[1].z), MainScene::TableTop.z);
+    ASSERT_NE(scene.desktopCamera, nullptr);
+    EXPECT_EQ(engine::Camera::Main(world), scene.desktopCamera);
+}
+
+TEST_F(SceneTest, EveryPieceOfTheShippedLevelsHasATemplate) {
+    std::set<std::string> types;
+    for (const auto& entry : std::filesystem::directory_iterator(BLOCKTOWER_CONTENT_DIR "/levels")) {
+        if (entry.path().extension() != ".json") continue;
+        const auto text = engine::ReadFileText(entry.path());
+        ASSERT_TRUE(text) << entry.path();
+        const auto layout = LevelInfo::Parse(*text);
+        ASSERT_TRUE(layout) << entry.path() << ": " << layout.error();
+        for (const Item& item : layout->items) types.insert(item.type);
+    }
+    EXPECT_GE(types.size(), 4u) << "the levels use several block types";
+    for (const std::string& type : types) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(world.Templates().Contains(type));
+        engine::GameObject* piece = world.Instantiate(type, {0.0f, 1.5f, 0.5f}, engine::Quaternion::identity());
+        ASSERT_NE(piece, nullptr);
+        EXPECT_TRUE(piece->Tag() == "BlockItem" || piece->Tag() == "Target") << piece->Tag();
+    }
+}
+
+TEST_F(SceneTest, ClickingABlockSendsTheWandIntoItUntilTheButtonIsReleased) {
+    engine::GameObject* block = world.Instantiate("Block", {0.0f, 0.8125f, 0.5f}, engine::Quaternion::identity());
+    world.Step(Frame);
+    const engine::Vector3 at = block->GetTransform()->Position();
+    const engine::Vector3 screen = scene.desktopCamera->WorldToScreenPoint(at);
+    ASSERT_GT(screen.z, 0.0f);
+    const xr::ControllerState& hand = scene.headset->Controller(xr::Hand::Right);
+
+    struct Case {
+        const char* name;
+        engine::Vector2 point;
+        bool reaches;
+    };
+    const Case cases[] = {{"on the block", {screen.x, screen.y}, true}, {"on the sky", {5.0f, 700.0f}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input->MoveMouse(c.point);
+        input->PressMouseButton(engine::MouseButton::Left);
+        world.Step(Frame);
+        EXPECT_EQ(DesktopPointer::BlockAt(world, *scene.desktopCamera, c.point) == block, c.reaches);
+        const engine::Vector3 wanted = c.reaches ? at : DesktopPointer::RestPosition;
+        EXPECT_LT((hand.position - wanted).magnitude(), 0.005f);
+        input->ReleaseMouseButton(engine::MouseButton::Left);
+        world.Step(Frame);
+        EXPECT_LT((hand.position - DesktopPointer::RestPosition).magnitude(), 0.005f);
+    }
+}
+
+}  // namespace
+}  // namespace tower
