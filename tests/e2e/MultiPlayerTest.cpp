@@ -55,7 +55,7 @@ TEST(TwoPlayers, JoinerByMatchmakingRestartsTheMatchAndBothAgreeOnEveryResult) {
     EXPECT_EQ(hostTrace.Events("match").at(0)["winner"], guestTrace.Events("match").at(0)["winner"]);
 
     const auto statistics = world.Statistics();
-    ASSERT_EQ(statistics.size(), 2u);
+    ASSERT_EQ(statistics.size(), 2u) << host->Log() << guest->Log() << world.ServerLogs();
     const int points = hostTrace.Events("match")[0]["roundPoint"].get<int>() +
                        guestTrace.Events("match")[0]["roundPoint"].get<int>();
     EXPECT_EQ(statistics[0].total_count + statistics[1].total_count, points);
