@@ -16,6 +16,7 @@
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/RenderTexture.h"
+#include "platform/engine/render/TextMesh.h"
 #include "platform/engine/shell/OrbitCamera.h"
 #include "platform/rooms/NetworkView.h"
 #include "platform/rooms/RigidbodySync.h"
@@ -163,6 +164,13 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
             orbit->distance = 0.9f;
             orbit->pitch = 20.0f;
             orbit->Apply();
+            // The controls legend rides with the desktop camera, low in its view.
+            engine::GameObject* legend = world.CreateGameObject("ControlsLegend", eye->GetTransform());
+            legend->GetTransform()->SetLocalPosition({0.0f, -0.2f, 0.5f});
+            auto* text = legend->AddComponent<engine::TextMesh>();
+            text->text = ControlsLegend;
+            text->characterSize = 0.014f;
+            text->color = engine::Color{1.0f, 1.0f, 0.85f, 1.0f};
             auto* pointer = eye->AddComponent<DesktopPointer>();
             pointer->camera = scene.desktopCamera;
             pointer->headset = scene.headset;

@@ -46,6 +46,8 @@ struct MainScene {
     static constexpr engine::Vector3 Seat1{0.0f, 0.0f, 1.0f};
     /// Where the menu bar stands: at seat 0's edge of the table, metres.
     static constexpr engine::Vector3 MenuBarPosition{0.0f, 0.8f, 0.2f};
+    static constexpr const char* ControlsLegend =
+        "Left click a block: the wand takes it   Right drag: look around   Scroll: zoom   Esc: back to the menu";
     /// Picture size of the level camera, pixels.
     static constexpr int PhotoSize = 256;
 
