@@ -23,6 +23,14 @@ void BackendFixture::TearDown() {
     data.reset();
 }
 
+std::size_t BackendFixture::ShippedLevelCount() {
+    std::size_t count = 0;
+    for (const auto& e : std::filesystem::directory_iterator(BLOCKTOWER_CONTENT_DIR "/levels")) {
+        if (e.path().extension() == ".json") ++count;
+    }
+    return count;
+}
+
 void BackendFixture::StartServer(int pageSize, bool seed, bool logRequests) {
     StopServer();
     backend::BackendOptions options;

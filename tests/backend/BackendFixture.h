@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -29,6 +31,8 @@ protected:
     std::string Url(const std::string& path) const;
     std::filesystem::path MediaDir() const { return data->Path() / "media"; }
     std::filesystem::path DataDir() const { return data->Path(); }
+    /// Layouts in the shipped levels folder, which the server seeds.
+    static std::size_t ShippedLevelCount();
     /// Levels folder the next StartServer(seed = true) seeds from; the shipped one when empty.
     std::filesystem::path seedDir;
 

@@ -128,13 +128,13 @@ TEST_F(EndpointTest, EveryEndpointAnswersAtTheGamesUrlShape) {
     EXPECT_EQ(Await(download).body, picture);
     EXPECT_EQ(download.Value()->contentType, "image/png");
 
-    // Game rounds: POST //gameround/, GET ?account_id=0 (three seeded levels first)
+    // Game rounds: POST //gameround/, GET ?account_id=0 (the seeded levels first)
     GameRound round{0, 0, media->media_id, true, "0", R"({"items":[]})", now};
     auto postRound = client->SendRecord<GameRound>(Method::Post, Url("/gameround/"), round);
     const GameRound madeRound = Await(postRound);
     EXPECT_GT(madeRound.round_id, 0);
     auto rounds = client->GetJson<tower::GameRoundResponse>(Url("/gameround/?account_id=0"));
-    ASSERT_EQ(Await(rounds).results.size(), 4u);
+    ASSERT_EQ(Await(rounds).results.size(), ShippedLevelCount() + 1);
     EXPECT_EQ(engine::ToJson(rounds.Value()->results.back()), engine::ToJson(madeRound));
 
     // Promotions: GET //promotions/?valid=true&&type_id={t}, GET //promotions/{id}/
@@ -221,7 +221,7 @@ TEST_F(EndpointTest, BadBodiesAreRefusedAndNothingIsStored) {
     }
     EXPECT_EQ(Call(Method::Get, "/statistics/").body, R"({"count":0,"next":null,"previous":null,"results":[]})");
     auto rounds = client->GetJson<tower::GameRoundResponse>(Url("/gameround/?account_id=0"));
-    EXPECT_EQ(Await(rounds).results.size(), 3u) << "only the seeded levels";
+    EXPECT_EQ(Await(rounds).results.size(), ShippedLevelCount()) << "only the seeded levels";
     EXPECT_EQ(Call(Method::Get, "/access/0").status, 404);
 }
 
