@@ -1,10 +1,12 @@
 #include "MainScene.h"
 
 #include "DesktopPointer.h"
+#include "EditMode.h"
 #include "TemplateLooks.h"
 #include "framework/TelvarContext.h"
 #include "game/GameModel.h"
 #include "game/GameScene.h"
+#include "game/Spawner.h"
 #include "localization/LocalizationContent.h"
 #include "network/LobbyMgr.h"
 #include "platform/engine/core/GameObject.h"
@@ -118,6 +120,31 @@ void MainScene::BuildLevelCamera(engine::World& world) {
     object->AddComponent<LevelCamera>()->handCamera = camera;
 }
 
+void MainScene::BuildEditTable(engine::World& world) {
+    engine::GameObject* table = world.CreateGameObject("EditTable");
+    auto* mode = table->AddComponent<EditMode>();
+    struct Dispenser {
+        const char* name;
+        const char* piece;
+        engine::Vector3 position;
+        float weight;
+    };
+    const Dispenser dispensers[] = {
+        {"Spawner", "Block", BlockDispenserPosition, 0.017f},
+        {"TargetSpawner", "BearToy", TargetDispenserPosition, 0.005f},
+    };
+    for (const Dispenser& d : dispensers) {
+        engine::GameObject* object = world.CreateGameObject(d.name);
+        object->GetTransform()->SetPosition(d.position);
+        auto* spawner = object->AddComponent<Spawner>();
+        spawner->spawnTemplate = d.piece;
+        spawner->objectName = d.piece;
+        spawner->weight = d.weight;
+        object->SetActive(false);
+        (std::string(d.name) == "Spawner" ? mode->blockDispenser : mode->targetDispenser) = spawner;
+    }
+}
+
 MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
     MainScene scene;
     auto source = std::make_unique<xr::ScriptedHeadset>();
@@ -171,6 +198,7 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
             text->text = ControlsLegend;
             text->characterSize = 0.014f;
             text->color = engine::Color{1.0f, 1.0f, 0.85f, 1.0f};
+            BuildEditTable(world);
             auto* pointer = eye->AddComponent<DesktopPointer>();
             pointer->camera = scene.desktopCamera;
             pointer->headset = scene.headset;

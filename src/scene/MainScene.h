@@ -48,6 +48,8 @@ struct MainScene {
     static constexpr engine::Vector3 MenuBarPosition{0.0f, 0.8f, 0.2f};
     static constexpr const char* ControlsLegend =
         "Left click a block: the wand takes it   Right drag: look around   Scroll: zoom   Esc: back to the menu";
+    static constexpr engine::Vector3 BlockDispenserPosition{0.3f, 0.8135f, 0.45f};
+    static constexpr engine::Vector3 TargetDispenserPosition{0.3f, 0.8205f, 0.6f};
     /// Picture size of the level camera, pixels.
     static constexpr int PhotoSize = 256;
 
@@ -60,6 +62,8 @@ struct MainScene {
     static void BuildRoom(engine::World& world);
     /// The block types beyond the game's own "Block".
     static void RegisterBlockTemplates(engine::World& world);
+    /// The edit page's dispensers of blocks and of the bear, beside the tower.
+    static void BuildEditTable(engine::World& world);
     /// The camera that photographs the tower for a level's picture, named "LevelCamera".
     static void BuildLevelCamera(engine::World& world);
 };

@@ -12,6 +12,7 @@
 #include "platform/engine/core/World.h"
 #include "platform/rooms/Client.h"
 #include "platform/rooms/Player.h"
+#include "services/GameRoundMgr.h"
 #include "platform/engine/ui/UIText.h"
 
 namespace tower {
@@ -125,7 +126,20 @@ void TraceRecorder::OnRoundEnded(rooms::Player* winner) {
     Write("round", std::move(fields));
 }
 
+void TraceRecorder::WatchLevels() {
+    const GameRoundMgr* rounds = GameRoundMgr::Instance(GetWorld());
+    if (!rounds || !rounds->gameRounds) return;
+    int pictures = 0;
+    for (const auto& picture : rounds->textureCache) pictures += picture != nullptr;
+    const int count = static_cast<int>(rounds->gameRounds->size());
+    if (count == levelCount && pictures == levelPictures) return;
+    levelCount = count;
+    levelPictures = pictures;
+    Write("levels", {{"count", count}, {"pictures", pictures}});
+}
+
 void TraceRecorder::LateUpdate() {
+    WatchLevels();
     previousState = state;
     previousLevel = level;
     ForwardLog();

@@ -1,7 +1,8 @@
 #pragma once
 // Writes what happens in a game as one JSON object a line, for bots and end-to-end tests:
 // state changes (by state class), panels and popups with their texts, turn changes, removals,
-// round results, the match result and every log line (backend requests, statistics).
+// round results, the match result, the level list and its pictures as they arrive, and every
+// log line (backend requests, statistics).
 
 #include <fstream>
 #include <iosfwd>
@@ -45,6 +46,7 @@ public:
 private:
     void OnRoundEnded(rooms::Player* winner);
     void Summarise(const std::string& event, const engine::Json& fields) const;
+    void WatchLevels();
     void WatchState();
     void WatchTurn();
     void WatchBlocks();
@@ -73,6 +75,8 @@ private:
     std::set<int> blocks;
     std::set<int> seenPanels;
     int level = -1;
+    int levelCount = -1;
+    int levelPictures = -1;
     int previousLevel = -1;
 };
 

@@ -19,6 +19,8 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/shell/Application.h"
 #include "scene/AutoPlayer.h"
+#include "scene/EditMode.h"
+#include "scene/LevelBuilderBot.h"
 #include "scene/LevelGenerator.h"
 #include "scene/MainScene.h"
 #include "scene/QuitRelay.h"
@@ -84,6 +86,7 @@ int main(int argc, char** argv, char** envp) {
     cli.Option("log-file", "Also write the log to this file");
     cli.Switch("autoplay", "A bot plays: selects levels, starts a game and removes blocks with the mouse");
     cli.Option("autoplay-patience", "Seconds the bot waits for levels or a room before it gives up");
+    cli.Switch("autoplay-record", "A bot builds a tower on the edit page, records it as a level and quits");
     cli.Switch("join", "Join a random room instead of creating one");
     cli.Switch("quit-after-match", "Quit when the match is over");
     std::string generateFolder;
@@ -137,6 +140,15 @@ int main(int argc, char** argv, char** envp) {
         player->camera = scene.desktopCamera;
         player->trace = trace;
     }
+    tower::LevelBuilderBot* builder = nullptr;
+    if (config.GetBool("autoplay-record")) {
+        builder = bots->AddComponent<tower::LevelBuilderBot>();
+        builder->script = world.GetSystem<engine::ScriptedInput>();
+        if (!builder->script) builder->script = world.AddSystem<engine::ScriptedInput>(application.GetInput());
+        builder->camera = scene.desktopCamera;
+        builder->trace = trace;
+        builder->editMode = world.FindObjectOfType<tower::EditMode>();
+    }
     bool quit = false;
     auto* relay = bots->AddComponent<tower::QuitRelay>();
     relay->quit = [&] {
@@ -153,5 +165,7 @@ int main(int argc, char** argv, char** envp) {
     } else {
         code = application.Run();
     }
-    return code != 0 ? code : (player ? player->ExitCode() : 0);
+    if (code != 0) return code;
+    if (builder) return builder->ExitCode();
+    return player ? player->ExitCode() : 0;
 }
