@@ -1,6 +1,7 @@
 #include "TraceRecorder.h"
 
 #include <ostream>
+#include <regex>
 
 #include "game/BaseGameState.h"
 #include "game/GameModel.h"
@@ -151,8 +152,24 @@ void TraceRecorder::LateUpdate() {
 
 void TraceRecorder::ForwardLog() {
     if (!capture) return;
+    // "REST PUT https://host/statistics/1/ -> 200: {...}" or "REST GET https://host/x/ failed: why"
+    static const std::regex finished(R"(^REST (\w+) (\S+) (?:-> (\d+)|failed: (.*)))");
     const auto& lines = capture->Lines();
-    for (; forwarded < lines.size(); ++forwarded) Write("log", {{"text", lines[forwarded]}});
+    for (; forwarded < lines.size(); ++forwarded) {
+        const std::string& text = lines[forwarded];
+        Write("log", {{"text", text}});
+        std::smatch m;
+        if (!std::regex_search(text, m, finished)) continue;
+        engine::Json request = {{"method", m[1].str()}, {"url", m[2].str()}};
+        if (m[3].matched) {
+            request["status"] = std::stoi(m[3].str());
+        } else {
+            request["error"] = m[4].str();
+        }
+        const bool statistics = m[1] == "PUT" && m[2].str().find("/statistics/") != std::string::npos;
+        Write("request", request);
+        if (statistics) Write("statistics", request);
+    }
 }
 
 void TraceRecorder::WatchState() {

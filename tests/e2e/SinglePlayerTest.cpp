@@ -34,6 +34,10 @@ TEST(SinglePlayer, AutoplayMatchOfFiveRoundsReachesTheEndAndIsCountedOnTheBacken
     ExpectRoundsFollowTheTurns(trace);
     ExpectMatchResultFromRounds(trace, 5);
 
+    const auto written = trace.Events("statistics");
+    ASSERT_EQ(written.size(), 1u) << trace.Dump();
+    EXPECT_EQ(written[0].value("status", 0), 200);
+    EXPECT_FALSE(trace.Events("request").empty());
     // A fresh backend: the account's record starts at zero, so it now holds this match's points.
     const auto match = trace.Events("match").front();
     const auto statistics = world.Statistics();
