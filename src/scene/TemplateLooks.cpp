@@ -1,7 +1,12 @@
 #include "TemplateLooks.h"
 
+#include <memory>
+
 #include <string>
 
+#include "SoundBank.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Template.h"
 #include "platform/engine/core/World.h"
@@ -75,22 +80,30 @@ void Wrap(engine::World& world, const char* name, engine::TemplateBuilder dress)
     });
 }
 
+void GiveSound(engine::GameObject& root, const std::shared_ptr<engine::AudioClip>& clip) {
+    if (auto* source = root.GetComponent<engine::AudioSource>()) source->clip = clip;
+}
+
 }  // namespace
 
 void TemplateLooks::Apply(engine::World& world) {
+    const std::shared_ptr<engine::AudioClip> thud = SoundBank::Thud();
+    const std::shared_ptr<engine::AudioClip> zap = SoundBank::Zap();
     Wrap(world, "Block", [](engine::GameObject& root) {
         HideStandIn(root);
         engine::GameObject* look = root.GetWorld().CreateGameObject("Look", root.GetTransform());
         look->GetTransform()->SetLocalScale(BlockSize);
         look->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, engine::Color{0.80f, 0.62f, 0.40f, 1.0f});
     });
-    Wrap(world, "BearToy", [](engine::GameObject& root) {
+    Wrap(world, "BearToy", [thud](engine::GameObject& root) {
         HideStandIn(root);
         AddParts(root, Bear);
+        GiveSound(root, thud);
     });
-    Wrap(world, "Wand", [](engine::GameObject& root) {
+    Wrap(world, "Wand", [zap](engine::GameObject& root) {
         HideStandIn(root);
         AddParts(root, WandParts, true);
+        GiveSound(root, zap);
     });
 }
 

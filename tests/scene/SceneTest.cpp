@@ -8,6 +8,8 @@
 
 #include "game/LevelInfo.h"
 #include "game/SpawnPoint.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/config/Config.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
@@ -110,6 +112,24 @@ TEST_F(SceneTest, EveryPieceOfTheShippedLevelsHasATemplate) {
         engine::GameObject* piece = world.Instantiate(type, {0.0f, 1.5f, 0.5f}, engine::Quaternion::identity());
         ASSERT_NE(piece, nullptr);
         EXPECT_TRUE(piece->Tag() == "BlockItem" || piece->Tag() == "Target") << piece->Tag();
+    }
+}
+
+TEST_F(SceneTest, TheBearAndTheWandHaveTheirSounds) {
+    struct Case {
+        const char* piece;
+        float minSeconds;
+    };
+    for (const Case c : {Case{"BearToy", 0.2f}, Case{"Wand", 0.1f}}) {
+        SCOPED_TRACE(c.piece);
+        engine::GameObject* piece = world.Instantiate(c.piece, {0.0f, 1.5f, 0.5f}, engine::Quaternion::identity());
+        ASSERT_NE(piece, nullptr);
+        const auto* source = piece->GetComponent<engine::AudioSource>();
+        ASSERT_TRUE(source && source->clip);
+        EXPECT_GE(source->clip->Length(), c.minSeconds);
+        int loudest = 0;
+        for (const std::int16_t sample : source->clip->Samples()) loudest = std::max(loudest, std::abs(int{sample}));
+        EXPECT_GT(loudest, 10000) << "audible, not silence";
     }
 }
 
