@@ -120,7 +120,12 @@ void TraceRecorder::OnDestroy() {
 
 void TraceRecorder::OnRoundEnded(rooms::Player* winner) {
     const GameModel* model = GameModel::Instance(GetWorld());
-    engine::Json fields = {{"round", model ? model->CurrentLevel() : -1},
+    const rooms::Client* client = rooms::Client::Of(GetWorld());
+    // Only the master keeps the round number; a joined player counts the rounds it saw.
+    const bool master = client && client->IsMasterClient();
+    const int round = master && model ? model->CurrentLevel() : roundsSeen;
+    ++roundsSeen;
+    engine::Json fields = {{"round", round},
                            {"winner", PlayerLabel(winner)},
                            {"localWinner", winner != nullptr && winner->IsLocal()},
                            {"turn", TurnLabel()}};
@@ -179,6 +184,7 @@ void TraceRecorder::WatchState() {
     if (model) level = model->CurrentLevel();
     if (name == state) return;
     state = name;
+    if (name == "ConnectingGameState") roundsSeen = 0;
     Write("state", {{"state", name}, {"round", level}});
     if (name != "FinishedGameState" || !model) return;
     const rooms::Client* client = rooms::Client::Of(GetWorld());

@@ -76,6 +76,7 @@ private:
     std::set<int> seenPanels;
     int level = -1;
     int levelCount = -1;
+    int roundsSeen = 0;  ///< round results since the local player joined
     int levelPictures = -1;
     int previousLevel = -1;
 };
