@@ -16,6 +16,8 @@ namespace backend {
 
 namespace {
 
+constexpr size_t BackendWorkerThreads = 32;
+
 const char* ErrorText(int status) {
     switch (status) {
         case 400: return "Bad request.";
@@ -61,6 +63,8 @@ engine::Result<std::unique_ptr<BackendServer>> BackendServer::Create(BackendOpti
     httplib::SSLServer& http = *self->server;
     http.set_payload_max_length(o.maxUploadBytes);
     http.set_keep_alive_max_count(1000000);
+    // Each open keep-alive connection holds a worker, so keep plenty of them; httplib owns the pool.
+    http.new_task_queue = [] { return new httplib::ThreadPool(BackendWorkerThreads); };
     // Stopping waits for idle keep-alive connections, so their time-out bounds a shutdown.
     http.set_keep_alive_timeout(5);
     http.set_read_timeout(10);

@@ -11,6 +11,9 @@ namespace rest {
 namespace {
 
 constexpr std::size_t loggedAnswerLength = 2000;
+constexpr long MaxConnectionsPerHost = 6;
+/// Seconds; below the keep-alive time-out of our backend (5 s) and of most servers.
+constexpr long MaxIdleReuseSeconds = 2;
 
 size_t AppendAnswer(char* data, size_t size, size_t count, void* target) {
     static_cast<std::string*>(target)->append(data, size * count);
@@ -60,6 +63,8 @@ struct RestClient::Transfer {
 RestClient::RestClient(TlsOptions tlsOptions) : tls(std::move(tlsOptions)) {
     curl_global_init(CURL_GLOBAL_DEFAULT);  // reference-counted by libcurl
     multi = curl_multi_init();
+    // Requests past this many per host wait their turn instead of opening more connections.
+    if (multi) curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, MaxConnectionsPerHost);
 }
 
 RestClient::~RestClient() {
@@ -129,6 +134,8 @@ bool RestClient::Launch(Transfer& t) {
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    // An idle connection is not reused once the server may have closed it.
+    curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, MaxIdleReuseSeconds);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendAnswer);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t.answer);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
