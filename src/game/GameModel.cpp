@@ -23,6 +23,8 @@ constexpr const char* RoundScoreKey = "roundScore";
 constexpr const char* RoundPointKey = "roundPoint";
 /// Published by the master client beside its own scores, so a joiner learns the match length.
 constexpr const char* RoundCountKey = "roundCount";
+// The master's current round, so a joiner knows when the last round is played.
+constexpr const char* RoundIndexKey = "roundIndex";
 
 int IntProperty(const rooms::Player& player, const char* key) {
     const rooms::Value* value = player.CustomProperties().Get(key);
@@ -113,7 +115,8 @@ void GameModel::PublishRoundCount() {
     const rooms::Client* client = rooms::Client::Of(GetWorld());
     const LevelMgr* levels = LevelMgr::Instance(GetWorld());
     if (!client || !client->IsMasterClient() || !levels) return;
-    client->LocalPlayer()->SetCustomProperties(rooms::Table{{RoundCountKey, levels->GetRoundLevelCount()}});
+    client->LocalPlayer()->SetCustomProperties(
+        rooms::Table{{RoundCountKey, levels->GetRoundLevelCount()}, {RoundIndexKey, currentLevel}});
 }
 
 void GameModel::InitRoundData() {
@@ -133,6 +136,7 @@ void GameModel::LoadNextRound() {
     } else {
         ++currentLevel;
     }
+    PublishRoundCount();
     if (LevelMgr* levels = LevelMgr::Instance(GetWorld())) levels->LoadLevel(currentLevel);
 }
 
@@ -141,17 +145,23 @@ void GameModel::RepeatRound() {
     if (NetworkController* network = NetworkController::Instance(GetWorld())) network->NotifyChangeToPlayingState();
 }
 
-int GameModel::RoundCount() const {
+const rooms::Value* GameModel::MasterProperty(const char* key) const {
     const rooms::Client* client = rooms::Client::Of(GetWorld());
-    if (client && client->InRoom() && !client->IsMasterClient()) {
-        if (const rooms::Player* master = client->MasterClient()) {
-            if (const rooms::Value* count = master->CustomProperties().Get(RoundCountKey); count && count->IsInt()) {
-                return static_cast<int>(count->AsInt());
-            }
-        }
-    }
+    if (!client || !client->InRoom() || client->IsMasterClient()) return nullptr;
+    const rooms::Player* master = client->MasterClient();
+    const rooms::Value* value = master ? master->CustomProperties().Get(key) : nullptr;
+    return value && value->IsInt() ? value : nullptr;
+}
+
+int GameModel::RoundCount() const {
+    if (const rooms::Value* count = MasterProperty(RoundCountKey)) return static_cast<int>(count->AsInt());
     const LevelMgr* levels = LevelMgr::Instance(GetWorld());
     return levels ? levels->GetRoundLevelCount() : 0;
+}
+
+int GameModel::CurrentLevel() const {
+    if (const rooms::Value* index = MasterProperty(RoundIndexKey)) return static_cast<int>(index->AsInt());
+    return currentLevel;
 }
 
 rooms::Player* GameModel::FinalWinningPlayer() const {
@@ -206,7 +216,7 @@ bool GameModel::IsLocalPlayer(const rooms::Player* player) const {
     return client && client->LocalPlayer() && player->ActorNumber() == client->LocalPlayer()->ActorNumber();
 }
 
-bool GameModel::IsGameFinished() const { return currentLevel >= RoundCount() - 1; }
+bool GameModel::IsGameFinished() const { return CurrentLevel() >= RoundCount() - 1; }
 
 rooms::Player* GameModel::WinningPlayer() const {
     const TurnMgr* turns = TurnMgr::Instance(GetWorld());

@@ -35,7 +35,8 @@ public:
     bool IsDummyTurn = false;
     engine::Ref<PlayerFactory> _playerFactory;
 
-    int CurrentLevel() const { return currentLevel; }
+    /// The match's current round: this client's own, or on a joiner the master's.
+    int CurrentLevel() const;
     bool Reloaded() const { return _reloaded; }
     BaseGameState* ActiveGameState() const { return _activeGameState.get(); }
     IPlayer* CurrentPlayer() const;
@@ -75,7 +76,10 @@ public:
 private:
     std::vector<rooms::Player*> RoomPlayers() const;
     void ChangeProperty(int playerID, const char* key, int delta);
+    /// Round count and current round, published by the master for a joiner.
     void PublishRoundCount();
+    /// An int property of the master client, seen from another client; null on the master.
+    const rooms::Value* MasterProperty(const char* key) const;
 
     int currentLevel = 0;
     bool _reloaded = false;
