@@ -1,6 +1,8 @@
 #include "MainScene.h"
 
 #include "DesktopPointer.h"
+#include "interaction/SimulatedHeadset.h"
+#include "platform/xr/CameraRig.h"
 #include "EditMode.h"
 #include "TemplateLooks.h"
 #include "framework/TelvarContext.h"
@@ -147,11 +149,15 @@ void MainScene::BuildEditTable(engine::World& world) {
 
 MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
     MainScene scene;
-    auto source = std::make_unique<xr::ScriptedHeadset>();
-    scene.headset = source.get();
-    scene.headset->SetHeadPose({Seat0.x, 1.25f, Seat0.z}, engine::Quaternion::Euler(25.0f, 0.0f, 0.0f));
-    scene.headset->SetControllerPose(xr::Hand::Right, DesktopPointer::RestPosition, engine::Quaternion::identity());
-    world.AddSystem<xr::Headset>(std::move(source));
+    if (def.vrSim) {
+        SimulatedHeadset::Install(world);
+    } else {
+        auto source = std::make_unique<xr::ScriptedHeadset>();
+        scene.headset = source.get();
+        scene.headset->SetHeadPose({Seat0.x, 1.25f, Seat0.z}, engine::Quaternion::Euler(25.0f, 0.0f, 0.0f));
+        scene.headset->SetControllerPose(xr::Hand::Right, DesktopPointer::RestPosition, engine::Quaternion::identity());
+        world.AddSystem<xr::Headset>(std::move(source));
+    }
 
     if (def.withBackend) {
         DataSourceFactory::Install(world, def.backend);
@@ -183,25 +189,32 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
             services->AddComponent<GameRoundMgr>()->dataFolder = def.dataFolder;
             for (GameModel* model : world.FindObjectsOfType<GameModel>()) model->_winnerBonus = def.settings.winnerBonus;
 
-            engine::GameObject* eye = world.CreateGameObject("DesktopCamera");
+            xr::CameraRig* rig = def.vrSim ? world.FindObjectOfType<xr::CameraRig>() : nullptr;
+            if (rig) SimulatedHeadset::EquipRig(world, *rig);
+            // In the simulated headset the camera is the head; otherwise it orbits the table.
+            engine::GameObject* eye = world.CreateGameObject("DesktopCamera", rig ? rig->Head() : nullptr);
             eye->SetTag("MainCamera");
             scene.desktopCamera = eye->AddComponent<engine::Camera>();
-            auto* orbit = eye->AddComponent<engine::OrbitCamera>();
-            orbit->target = {TableTop.x, TableTop.y + 0.15f, TableTop.z};
-            orbit->distance = 0.9f;
-            orbit->pitch = 20.0f;
-            orbit->Apply();
+            if (!rig) {
+                auto* orbit = eye->AddComponent<engine::OrbitCamera>();
+                orbit->target = {TableTop.x, TableTop.y + 0.15f, TableTop.z};
+                orbit->distance = 0.9f;
+                orbit->pitch = 20.0f;
+                orbit->Apply();
+            }
             // The controls legend rides with the desktop camera, low in its view.
             engine::GameObject* legend = world.CreateGameObject("ControlsLegend", eye->GetTransform());
             legend->GetTransform()->SetLocalPosition({0.0f, -0.2f, 0.5f});
             auto* text = legend->AddComponent<engine::TextMesh>();
-            text->text = ControlsLegend;
+            text->text = rig ? VrSimControlsLegend : ControlsLegend;
             text->characterSize = 0.014f;
             text->color = engine::Color{1.0f, 1.0f, 0.85f, 1.0f};
             BuildEditTable(world);
-            auto* pointer = eye->AddComponent<DesktopPointer>();
-            pointer->camera = scene.desktopCamera;
-            pointer->headset = scene.headset;
+            if (!rig) {
+                auto* pointer = eye->AddComponent<DesktopPointer>();
+                pointer->camera = scene.desktopCamera;
+                pointer->headset = scene.headset;
+            }
         }
     }
     return scene;

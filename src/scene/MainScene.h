@@ -36,6 +36,8 @@ struct MainSceneDef {
     /// Without the backend clients the scene only holds the room, the tower's templates and the
     /// level camera (the level generator's scene).
     bool withBackend = true;
+    /// The simulated headset: the mouse turns the head, keys move and close the hands.
+    bool vrSim = false;
 };
 
 struct MainScene {
@@ -48,6 +50,9 @@ struct MainScene {
     static constexpr engine::Vector3 MenuBarPosition{0.0f, 0.8f, 0.2f};
     static constexpr const char* ControlsLegend =
         "Left click a block: the wand takes it   Right drag: look around   Scroll: zoom   Esc: back to the menu";
+    static constexpr const char* VrSimControlsLegend =
+        "Mouse: look   Arrows, W/S, wheel: move the hand (Shift: left hand)   Left click: grip   "
+        "Right click: trigger   F: A button   M or Esc: menu";
     static constexpr engine::Vector3 BlockDispenserPosition{0.3f, 0.8135f, 0.45f};
     static constexpr engine::Vector3 TargetDispenserPosition{0.3f, 0.8205f, 0.6f};
     /// Picture size of the level camera, pixels.

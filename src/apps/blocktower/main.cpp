@@ -18,6 +18,8 @@
 #include "platform/engine/settings/Settings.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/shell/Application.h"
+#include "platform/engine/shell/TestScene.h"
+#include "framework/ApplicationEvents.h"
 #include "scene/AutoPlayer.h"
 #include "scene/EditMode.h"
 #include "scene/LevelBuilderBot.h"
@@ -89,6 +91,8 @@ int main(int argc, char** argv, char** envp) {
     cli.Switch("autoplay-record", "A bot builds a tower on the edit page, records it as a level and quits");
     cli.Switch("join", "Join a random room instead of creating one");
     cli.Switch("quit-after-match", "Quit when the match is over");
+    cli.Switch("vr-sim", "Simulated headset: the mouse turns the head, keys move and close the hands");
+    cli.Switch("test-scene", "Show the engine's test scene (a lit box and two lines of text) instead of the game");
     std::string generateFolder;
     cli.App().add_option("--generate-levels", generateFolder, "Write the shipped levels into this folder and exit");
     if (auto exit = cli.Parse(argc, argv, envp, config)) return *exit;
@@ -108,6 +112,10 @@ int main(int argc, char** argv, char** envp) {
         return 1;
     }
     if (!generateFolder.empty()) return GenerateLevels(application, generateFolder);
+    if (config.GetBool("test-scene")) {
+        engine::TestScene::Build(application.GetWorld());
+        return application.Run();
+    }
 
     tower::MainSceneDef def;
     def.settings = tower::SceneSettings::FromConfig(config);
@@ -120,6 +128,7 @@ int main(int argc, char** argv, char** envp) {
     def.localSettings = std::make_shared<engine::Settings>(def.dataFolder / "settings.json");
     def.device = engine::ResolveDeviceInfo(config, *def.localSettings);
     def.rooms.nickName = config.GetString("name", def.device.serial);
+    def.vrSim = config.GetBool("vr-sim");
 
     engine::World& world = application.GetWorld();
     const tower::MainScene scene = tower::MainScene::Build(world, def);
@@ -156,6 +165,11 @@ int main(int argc, char** argv, char** envp) {
         application.Quit();
     };
     relay->interrupted = [] { return stopSignal != 0; };
+    // The framework's quit (the back button pressed twice) ends the program like closing the window.
+    TelvarEngine::ApplicationEvents::Of(world).SetQuitHandler([&] {
+        quit = true;
+        application.Quit();
+    });
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
@@ -165,6 +179,7 @@ int main(int argc, char** argv, char** envp) {
     } else {
         code = application.Run();
     }
+    TelvarEngine::ApplicationEvents::Of(world).NotifyQuitting();
     if (code != 0) return code;
     if (builder) return builder->ExitCode();
     return player ? player->ExitCode() : 0;

@@ -48,12 +48,12 @@ Result<Picture> Shoot(const std::string& prefix, const std::string& flags) {
 void ExpectTestScene(const Result<Picture>& picture);
 
 TEST(BlocktowerScreenshot, HeadlessPictureShowsTheBoxAndBothLinesOfText) {
-    ExpectTestScene(Shoot("", "--headless"));
+    ExpectTestScene(Shoot("", "--headless --test-scene"));
 }
 
 TEST(BlocktowerScreenshot, WindowOnAVirtualDisplayGivesTheSamePicture) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run here";
-    ExpectTestScene(Shoot("xvfb-run -a ", "--frames 3"));
+    ExpectTestScene(Shoot("xvfb-run -a ", "--test-scene --frames 3"));
 }
 
 TEST(BlocktowerScreenshot, RunsTheAskedNumberOfFramesAndExitsCleanly) {
