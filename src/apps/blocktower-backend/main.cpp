@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     app.add_option("--media-dir", options.mediaDir, "folder of uploaded files");
     app.add_option("--cert", options.certFile, "PEM server certificate")->required();
     app.add_option("--key", options.keyFile, "PEM server private key")->required();
-    app.add_option("--seed", options.seedDir, "levels loaded into an empty database");
+    app.add_option("--seed", options.seedDir, "folder of shipped levels; those not stored yet are added at start");
     app.add_option("--page-size", options.pageSize, "records per list page")->check(CLI::PositiveNumber);
     app.add_flag("--quiet", quiet, "no log line per request");
     CLI11_PARSE(app, argc, argv);
