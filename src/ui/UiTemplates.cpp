@@ -142,7 +142,7 @@ void TipPanel(engine::GameObject& root) {
     engine::GameObject& canvas = *root.GetWorld().CreateGameObject("Canvas", root.GetTransform());
     panels::MakeCanvas(canvas);
     engine::GameObject& frame = Frame(canvas, "Frame", {0, 0, 0}, 0.0f, {240, 70});
-    Label(frame, "Message", {0, 0}, {225, 60}, 18, TextAnchor::MiddleCenter, panels::Ink, "PressTrigger");
+    LocalizedLabel(frame, "Message", "PressTrigger", {0, 0}, {225, 60}, 18, TextAnchor::MiddleCenter, panels::Ink);
 }
 
 void ScorePoints(engine::GameObject& root) {
