@@ -41,6 +41,19 @@ void LoadMenuPresenter::OnEnable() {
     selectedIndexes.clear();
 }
 
+void LoadMenuPresenter::Update() {
+    if (!downloadStatus) return;
+    const GameRoundMgr* rounds = GameRoundMgr::Instance(GetWorld());
+    std::string status;
+    if (rounds && rounds->gameRounds) {
+        const auto& cache = rounds->textureCache;
+        const auto arrived = std::count_if(cache.begin(), cache.end(), [](const auto& picture) { return picture != nullptr; });
+        const auto total = rounds->gameRounds->size();
+        if (static_cast<size_t>(arrived) < total) status = engine::Format("{0}/{1}", static_cast<int>(arrived), static_cast<int>(total));
+    }
+    if (downloadStatus->text != status) downloadStatus->text = status;
+}
+
 void LoadMenuPresenter::LoadLevels() {
     const int end = startLevel + pageSize;
     if (end > totalLevels) {

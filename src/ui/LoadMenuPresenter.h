@@ -21,6 +21,8 @@ public:
     std::vector<std::shared_ptr<engine::Material>> pages;  ///< one per picture slot
     std::vector<engine::Ref<engine::GameObject>> selectSigns;  ///< one selection mark per slot
     engine::Ref<engine::UIText> selectedCount;
+    /// "arrived/total" while level pictures are still downloading, empty once all are here.
+    engine::Ref<engine::UIText> downloadStatus;
     std::vector<int> selectedIndexes;  ///< in the order they were selected
 
     void LoadNextLevels();
@@ -35,6 +37,7 @@ public:
 
     void Start() override;
     void OnEnable() override;
+    void Update() override;
 
 private:
     void ShowSign(int slot, bool shown) const;

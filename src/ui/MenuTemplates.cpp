@@ -128,6 +128,8 @@ void LoadMenuPage(engine::GameObject& root) {
     auto* presenter = page.AddComponent<LoadMenuPresenter>();
     presenter->selectedCount =
         &panels::Label(board, "SelectedCount", {360, 180}, {120, 50}, 34, TextAnchor::MiddleRight, panels::Ink, "0");
+    presenter->downloadStatus =
+        &panels::Label(board, "DownloadStatus", {360, -180}, {160, 40}, 24, TextAnchor::MiddleRight, panels::Ink);
 
     const engine::Ref<LoadMenuPresenter> ref(presenter);
     for (int slot = 0; slot < LevelSlots; ++slot) {

@@ -223,6 +223,7 @@ TEST(VrGazeClicker, DwellOfActivationTimeActsOnceAndLookingAwayResets) {
 struct LevelWorld : UiWorld {
     tower::LoadMenuPresenter* page = nullptr;
     engine::UIText* count = nullptr;
+    engine::UIText* status = nullptr;
     std::vector<engine::GameObject*> signs;
 
     LevelWorld() {
@@ -243,6 +244,8 @@ struct LevelWorld : UiWorld {
         page = menu->AddComponent<tower::LoadMenuPresenter>();
         count = menu->AddComponent<engine::UIText>();
         page->selectedCount = count;
+        status = world.CreateGameObject("Status", menu->GetTransform())->AddComponent<engine::UIText>();
+        page->downloadStatus = status;
         for (int i = 0; i < 4; ++i) {
             page->pages.push_back(engine::Material::Create(engine::Color::white()));
             signs.push_back(world.CreateGameObject("Sign", menu->GetTransform()));
@@ -290,6 +293,16 @@ TEST(LoadMenuPresenter, PagesByWholePagesAndKeepsMarksAtTheEnds) {
     EXPECT_EQ(w.PictureLevel(0), 0);
     EXPECT_EQ(w.Marks(), (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(w.page->selectedIndexes, (std::vector<int>{1, 7}));
+}
+
+TEST(LoadMenuPresenter, ShowsHowManyPicturesHaveArrivedUntilAllHave) {
+    LevelWorld w;
+    w.Step();
+    EXPECT_EQ(w.status->text, "9/10");
+    auto* rounds = tower::GameRoundMgr::Instance(w.world);
+    rounds->textureCache[6] = std::make_shared<engine::Picture>(2, 2, engine::Color32{6, 0, 0, 255});
+    w.Step();
+    EXPECT_EQ(w.status->text, "");
 }
 
 TEST(LoadMenuPresenter, SelectsAtMostCountLevelsInSelectionOrderAndForgetsOnEnable) {
