@@ -21,6 +21,7 @@
 #include "platform/engine/shell/TestScene.h"
 #include "framework/ApplicationEvents.h"
 #include "scene/AutoPlayer.h"
+#include "scene/GameIcon.h"
 #include "scene/EditMode.h"
 #include "scene/LevelBuilderBot.h"
 #include "scene/LevelGenerator.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv, char** envp) {
 
     if (!generateFolder.empty()) options.headless = true;
     options.title = "Block Tower";
+    options.icon = tower::GameIcon();
     engine::Application application(options);
     if (auto opened = application.Open(); !opened) {
         engine::LogError(opened.error());

@@ -35,6 +35,7 @@ Status Application::Open() {
         w.width = options.width;
         w.height = options.height;
         w.title = options.title;
+        w.icon = options.icon;
         w.vsync = options.vsync;
         auto created = Window::Create(w);
         if (created) {

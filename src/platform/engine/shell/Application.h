@@ -12,6 +12,7 @@
 
 #include "../core/World.h"
 #include "../io/Result.h"
+#include "../picture/Picture.h"
 
 namespace engine {
 
@@ -30,6 +31,7 @@ struct ApplicationOptions {
     bool vsync = true;
     double targetFps = 60.0;    ///< frame rate cap (0: none)
     std::string title = "Block Tower";
+    Picture icon;               ///< window icon; empty: the desktop's default
 
     /// Adds --headless, --screenshot, --frames, --width, --height, --no-vsync, --fps.
     static void AddFlags(CLI::App& app, ApplicationOptions& options);

@@ -40,6 +40,11 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowOptions& options) {
     glfwSetWindowUserPointer(handle, window.get());
     glfwMakeContextCurrent(handle);
     glfwSwapInterval(options.vsync ? 1 : 0);
+    if (!options.icon.Empty()) {
+        Picture icon = options.icon;  // GLFW takes rows from the top, as Picture keeps them
+        GLFWimage image{icon.width, icon.height, icon.pixels.data()};
+        glfwSetWindowIcon(handle, 1, &image);
+    }
     glfwSetKeyCallback(handle, [](GLFWwindow* w, int k, int s, int a, int m) { OnKey(w, k, s, a, m); });
     glfwSetMouseButtonCallback(handle, [](GLFWwindow* w, int b, int a, int m) { OnMouseButton(w, b, a, m); });
     glfwSetCursorPosCallback(handle, [](GLFWwindow* w, double x, double y) { OnCursor(w, x, y); });

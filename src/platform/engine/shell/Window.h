@@ -7,6 +7,7 @@
 
 #include "../input/Input.h"
 #include "../io/Result.h"
+#include "../picture/Picture.h"
 #include "../render/GraphicsContext.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ struct WindowOptions {
     int width = 1280;   ///< screen coordinates
     int height = 720;   ///< screen coordinates
     std::string title = "Block Tower";
+    Picture icon;  ///< window icon; empty: the desktop's default
     bool resizable = true;
     bool vsync = true;
 };
