@@ -142,9 +142,12 @@ TEST_F(ScreensRender, MainMenuWithLeaderboardAndProfileFromTheBackendInEnglishAn
     const engine::Transform* left = rig->uiRootLeft;
     const engine::Transform* right = rig->uiRootRight;
     const engine::Transform* centre = rig->uiRoot;
-    // Names arrive account by account; the profile shows this device's account with its points.
+    // Names arrive account by account, in any order; the profile shows this device's account.
     ASSERT_TRUE(StepUntil([&] {
-        return !IsNumber(TextAt(right, "Frame/Name9").text) && TextAt(left, "Frame/Score0").text == "0";
+        for (int row = 0; row < 10; ++row) {
+            if (IsNumber(TextAt(right, "Frame/Name" + std::to_string(row)).text)) return false;
+        }
+        return TextAt(left, "Frame/Score0").text == "0";
     }));
     for (int row = 0; row < 10; ++row) {
         SCOPED_TRACE(row);
