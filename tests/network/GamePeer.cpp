@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "game/GameController.h"
@@ -107,9 +108,13 @@ private:
     rooms::Client& Room() const { return *rooms::Client::Of(world); }
 
     void Observe() {
-        const tower::BaseGameState* state = Model().ActiveGameState();
-        const std::string name = state ? state->ToString() : "none";
-        if (name != lastState) {
+        // Every change, from the log: a frame may pass through several states.
+        constexpr std::string_view changed = "State Changed to: ";
+        const auto& lines = stateLog.Lines();
+        for (; seenLogLines < lines.size(); ++seenLogLines) {
+            const std::string& line = lines[seenLogLines];
+            if (line.rfind(changed, 0) != 0) continue;
+            const std::string name = line.substr(changed.size());
             trace << "state " << name << "\n";
             lastState = name;
             if (name == "PlayingGameState") ++playingEntries;
@@ -156,6 +161,8 @@ private:
     xr::ScriptedHeadset* headset = nullptr;
     bool master = false;
     std::ofstream trace;
+    engine::LogCapture stateLog;
+    size_t seenLogLines = 0;
     std::string lastState;
     int lastTurn = -1;
     int playingEntries = 0;
