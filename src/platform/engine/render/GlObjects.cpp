@@ -13,31 +13,21 @@ void DeleteFramebuffer(GLuint name) { glDeleteFramebuffers(1, &name); }
 void DeleteRenderbuffer(GLuint name) { glDeleteRenderbuffers(1, &name); }
 void DeleteProgram(GLuint name) { glDeleteProgram(name); }
 
-Buffer MakeBuffer() {
+namespace {
+// One name from a glGen* function.
+template <class Name>
+Name Generate(void (*generate)(GLsizei, GLuint*)) {
     GLuint n = 0;
-    glGenBuffers(1, &n);
-    return Buffer(n);
+    generate(1, &n);
+    return Name(n);
 }
-VertexArray MakeVertexArray() {
-    GLuint n = 0;
-    glGenVertexArrays(1, &n);
-    return VertexArray(n);
-}
-TextureName MakeTexture() {
-    GLuint n = 0;
-    glGenTextures(1, &n);
-    return TextureName(n);
-}
-Framebuffer MakeFramebuffer() {
-    GLuint n = 0;
-    glGenFramebuffers(1, &n);
-    return Framebuffer(n);
-}
-Renderbuffer MakeRenderbuffer() {
-    GLuint n = 0;
-    glGenRenderbuffers(1, &n);
-    return Renderbuffer(n);
-}
+}  // namespace
+
+Buffer MakeBuffer() { return Generate<Buffer>(glGenBuffers); }
+VertexArray MakeVertexArray() { return Generate<VertexArray>(glGenVertexArrays); }
+TextureName MakeTexture() { return Generate<TextureName>(glGenTextures); }
+Framebuffer MakeFramebuffer() { return Generate<Framebuffer>(glGenFramebuffers); }
+Renderbuffer MakeRenderbuffer() { return Generate<Renderbuffer>(glGenRenderbuffers); }
 
 namespace {
 
