@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds in Release and prints one table of every benchmark. Each area's bench/<area>/run.sh
-# prints its own rows ("| name | median | baseline | ratio | bar |") given the build folder.
+# prints its own rows, given the build folder, through bench/rows.py (one unit per column).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -9,8 +9,7 @@ jobs=$(scripts/jobs.sh)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBLOCKTOWER_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
 export ALSOFT_DRIVERS=null
-echo "| benchmark | median | baseline | ratio | bar |"
-echo "|---|---|---|---|---|"
+python3 bench/rows.py header
 for area in core physics render rooms rest backend game services interaction; do
   if [ -x "bench/$area/run.sh" ]; then
     "bench/$area/run.sh" "$build"

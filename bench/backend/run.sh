@@ -6,8 +6,8 @@ build=${1:?usage: run.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 binary="$build/src/apps/blocktower-backend"
-[ -x "$binary" ] || { echo "| backend | not built | | | |"; exit 0; }
-command -v wrk >/dev/null || { echo "| backend | wrk missing | | | |"; exit 0; }
+[ -x "$binary" ] || exit 0
+command -v wrk >/dev/null || { printf "backend (wrk missing)\t0\treq/s\t\t\t>= 1\n" | python3 "$here/../rows.py"; exit 0; }
 
 work=$(mktemp -d)
 server=""
@@ -45,24 +45,26 @@ rate() {
   done
   printf '%s\n' "${runs[@]}" | sort -n | sed -n 2p
 }
-verdict() { if [ "$1" -ge "$2" ]; then echo "≥ $2 req/s: pass"; else echo "≥ $2 req/s: FAIL"; fi; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
-
 health=$(rate "$base/health")
 top=$(rate "$base/statistics/?page=1")
 own=$(rate -s "$here/get-own-statistics.lua" "$base")
 post=$(rate -s "$here/post-statistic.lua" "$base/statistics/")
 
-echo "| backend GET /health (baseline: routing, TLS, one tiny query) | $health req/s | | | |"
-echo "| backend GET /statistics/?page=1 (leaderboard) | $top req/s | $health req/s | $(ratio "$top" "$health") | $(verdict "$top" 10000) |"
-echo "| backend GET /statistics/?account_id=N (random N, from SQLite) | $own req/s | $health req/s | $(ratio "$own" "$health") | |"
-echo "| backend POST /statistics/ (full sync, concurrent writes share a commit) | $post req/s | $health req/s | $(ratio "$post" "$health") | $(verdict "$post" 2000) |"
+rows="$here/../rows.py"
+tab=$'\t'
+python3 "$rows" <<ROWS
+backend GET /health (baseline: routing, TLS, one tiny query)${tab}$health${tab}req/s
+backend GET /statistics/?page=1 (leaderboard)${tab}$top${tab}req/s${tab}$health${tab}GET /health${tab}>= 10000
+backend GET /statistics/?account_id=N (random N, from SQLite)${tab}$own${tab}req/s${tab}$health${tab}GET /health
+backend POST /statistics/ (full sync, concurrent writes share a commit)${tab}$post${tab}req/s${tab}$health${tab}GET /health${tab}>= 2000
+ROWS
 
 head -c $((1 << 20)) /dev/urandom >"$work/picture.png"
 start=$(date +%s%N)
 answer=$(curl "${curl_tls[@]}" -F type_id=0 -F path=0 -F "upload=@$work/picture.png;type=image/png" "$base/uploads/")
 id=$(python3 -c 'import json, sys; print(json.loads(sys.argv[1])["media_id"])' "$answer")
 curl "${curl_tls[@]}" -o "$work/downloaded.png" "$base/downloads/?media_id=$id"
-ms=$(( ($(date +%s%N) - start) / 1000000 ))
-if cmp -s "$work/picture.png" "$work/downloaded.png"; then same="byte for byte: pass"; else same="byte for byte: FAIL"; fi
-echo "| backend 1 MiB picture upload + download | $ms ms | | | $same |"
+us=$(( ($(date +%s%N) - start) / 1000 ))
+same=0
+cmp -s "$work/picture.png" "$work/downloaded.png" && same=1
+printf 'backend 1 MiB picture upload + download\t%s\tus\t\t\tbyte for byte\t%s\n' "$us" "$same" | python3 "$rows"

@@ -95,10 +95,9 @@ void PrintBars() {
         for (const auto& b : scene.tower.blocks) awake += b->GetComponent<engine::Rigidbody>()->IsSleeping() ? 0 : 1;
         awake += scene.tower.target->GetComponent<engine::Rigidbody>()->IsSleeping() ? 0 : 1;
         const float moved = LargestMove(scene.tower, start, 0) * 1000.0f;
-        std::printf("| tower left alone 60 s: largest block move | %.2f mm | - | - | <= 2 mm %s |\n", moved,
-                    moved <= 2.0f ? "met" : "MISSED");
-        std::printf("| tower left alone 60 s: pieces awake | %d of 55 | - | - | 0 %s |\n", awake,
-                    awake == 0 ? "met" : "MISSED");
+        // Measurements for bench/rows.py: label, value, unit, baseline, baseline note, bar.
+        std::printf("tower left alone 60 s: largest block move\t%.2f\tmm\t\t\t<= 2\n", moved);
+        std::printf("tower left alone 60 s: pieces awake\t%d\tof 55\t\t\t== 0\n", awake);
     }
     const int layers = engine::StandardTowerDef{}.layers;
     int standing = 0;
@@ -120,10 +119,10 @@ void PrintBars() {
             }
         }
     }
-    std::printf("| middle block out of a layer below the top: tower stands | %d of %d layers | - | - | all %s |\n",
-                standing, layers - 1, standing == layers - 1 ? "met" : "MISSED");
-    std::printf("| middle and side block out of a layer: part above topples | %d of %d layers | - | - | all %s |\n",
-                toppled, layers - 1, toppled == layers - 1 ? "met" : "MISSED");
+    std::printf("middle block out of a layer below the top: tower stands\t%d\tof %d layers\t\t\t== %d\n", standing,
+                layers - 1, layers - 1);
+    std::printf("middle and side block out of a layer: part above topples\t%d\tof %d layers\t\t\t== %d\n", toppled,
+                layers - 1, layers - 1);
 }
 
 }  // namespace

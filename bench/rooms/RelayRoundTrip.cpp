@@ -231,8 +231,8 @@ int main() {
     }
     const double roomMedian = Percentile(roomTrips, 50);
     const double bareMedian = Percentile(bareTrips, 50);
-    const double ratio = bareMedian > 0 ? roomMedian / bareMedian : 0.0;
-    std::printf("| rooms relay round trip (event to others and answer, %zu-byte packets, loopback) | %.1f us | %.1f us bare ENet relay | %.2f | <= 1.30 %s |\n",
-                rooms.PacketSize(), roomMedian, bareMedian, ratio, ratio <= 1.3 ? "met" : "MISSED");
+    // A measurement for bench/rows.py: label, value, unit, baseline, baseline note, bar.
+    std::printf("rooms relay round trip (event to others and answer, %zu-byte packets, loopback)\t%.2f\tus\t%.2f\tbare ENet relay\tratio <= 1.3\n",
+                rooms.PacketSize(), roomMedian, bareMedian);
     return 0;
 }

@@ -197,8 +197,9 @@ int main() {
                      serverCpuSeconds.load(), static_cast<double>(NowMicros() - start) / 1e6);
     }
     const double expected = static_cast<double>(players) * kBodiesPerPlayer * kSendRate * (kRunMicros / 1e6);
-    std::printf("| rooms server load: %zu rooms x 2 players x %d bodies at %.0f Hz, p99 relay latency (%zu of %.0f poses, %d ready, p50 %.2f ms) | %.2f ms | - | - | < 5 ms %s |\n",
-                roomsOpen, kBodiesPerPlayer, kSendRate, all.size(), expected, ready.load(), p50, p99,
-                (p99 < 5.0 && roomsOpen == kRooms && all.size() > expected * 0.9) ? "met" : "MISSED");
+    // A measurement for bench/rows.py: label, value, unit, baseline, baseline note, bar, whether the rest held.
+    std::printf("rooms server load: %zu rooms x 2 players x %d bodies at %.0f Hz, p99 relay latency (%zu of %.0f poses, %d ready, p50 %.0f us)\t%.3f\tms\t\t\t< 5 ms\t%d\n",
+                roomsOpen, kBodiesPerPlayer, kSendRate, all.size(), expected, ready.load(), p50 * 1000.0, p99,
+                roomsOpen == kRooms && all.size() > expected * 0.9 ? 1 : 0);
     return 0;
 }
