@@ -7,26 +7,8 @@
 #include <thread>
 
 #include "backend/BackendServer.h"
+#include "platform/engine/io/HostPort.h"
 #include "platform/engine/log/Log.h"
-
-namespace {
-
-/// Splits "HOST:PORT"; false when it is not that shape.
-bool ParseListen(const std::string& text, std::string& host, int& port) {
-    const auto colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    try {
-        std::size_t used = 0;
-        port = std::stoi(text.substr(colon + 1), &used);
-        if (used != text.size() - colon - 1 || port < 0 || port > 65535) return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-    host = text.substr(0, colon);
-    return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     backend::BackendOptions options;
@@ -45,10 +27,13 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     options.logRequests = !quiet;
 
-    if (!ParseListen(listen, options.host, options.port)) {
-        engine::LogError("blocktower-backend: --listen wants HOST:PORT, got {0}", listen);
+    const auto endpoint = engine::ParseHostPort(listen);
+    if (!endpoint) {
+        engine::LogError("blocktower-backend: --listen: {0}", endpoint.error());
         return 2;
     }
+    options.host = endpoint->host;
+    options.port = endpoint->port;
 
     // Every thread made from here on leaves SIGINT and SIGTERM to the waiting main thread.
     sigset_t stopSignals;

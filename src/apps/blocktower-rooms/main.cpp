@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
     app.add_option("--message-rate", settings.messageRate, "messages per second a peer may send")->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
-    const auto endpoint = rooms::ParseEndpoint(listen);
+    const auto endpoint = engine::ParseHostPort(listen);
     if (!endpoint) {
-        engine::LogError("blocktower-rooms: {0}", endpoint.error());
+        engine::LogError("blocktower-rooms: --listen: {0}", endpoint.error());
         return 2;
     }
     const sigset_t stops = StopSignals();

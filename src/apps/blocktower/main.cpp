@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/device/DataFolder.h"
 #include "platform/engine/device/DeviceInfo.h"
+#include "platform/engine/io/HostPort.h"
 #include "platform/engine/input/ScriptedInput.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/settings/Settings.h"
@@ -38,19 +38,6 @@ constexpr float FastFrame = 1.0f / 60.0f;
 volatile std::sig_atomic_t stopSignal = 0;
 
 void OnStopSignal(int) { stopSignal = 1; }
-
-bool ParseHostPort(const std::string& text, rooms::ClientSettings& rooms) {
-    const auto colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    unsigned port = 0;
-    const char* first = text.data() + colon + 1;
-    const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(first, last, port);
-    if (error != std::errc{} || end != last || port == 0 || port > 65535) return false;
-    rooms.serverHost = text.substr(0, colon);
-    rooms.serverPort = static_cast<std::uint16_t>(port);
-    return true;
-}
 
 int GenerateLevels(engine::Application& application, const std::string& folder) {
     tower::MainSceneDef def;
@@ -122,9 +109,14 @@ int main(int argc, char** argv, char** envp) {
     tower::MainSceneDef def;
     def.settings = tower::SceneSettings::FromConfig(config);
     def.backend = tower::BackendConfig::FromConfig(config);
-    if (const std::string rooms = config.GetString("rooms"); !rooms.empty() && !ParseHostPort(rooms, def.rooms)) {
-        engine::LogError("blocktower: --rooms must be HOST:PORT, not \"{0}\"", rooms);
-        return 1;
+    if (const std::string rooms = config.GetString("rooms"); !rooms.empty()) {
+        const auto endpoint = engine::ParseHostPort(rooms);
+        if (!endpoint || endpoint->port == 0) {
+            engine::LogError("blocktower: --rooms must be HOST:PORT, not \"{0}\"", rooms);
+            return 1;
+        }
+        def.rooms.serverHost = endpoint->host;
+        def.rooms.serverPort = endpoint->port;
     }
     def.dataFolder = engine::ResolveDataFolder(config.GetString("data-dir"));
     def.localSettings = std::make_shared<engine::Settings>(def.dataFolder / "settings.json");

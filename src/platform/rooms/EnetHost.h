@@ -1,5 +1,5 @@
 #pragma once
-// RAII for ENet hosts and packets, and host:port parsing.
+// RAII for ENet hosts and packets, and resolving a host:port.
 
 #include <enet/enet.h>
 
@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/io/HostPort.h"
 #include "platform/engine/io/Result.h"
 
 namespace rooms {
@@ -29,13 +30,8 @@ private:
     bool ok = false;
 };
 
-struct Endpoint {
-    std::string host;
-    std::uint16_t port = 0;
-};
+using Endpoint = engine::HostPort;
 
-/// "HOST:PORT"; the port may be 0 (any free port when listening).
-engine::Result<Endpoint> ParseEndpoint(const std::string& text);
 engine::Result<ENetAddress> ResolveEndpoint(const Endpoint& endpoint);
 
 }  // namespace rooms
