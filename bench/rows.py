@@ -7,7 +7,7 @@ measurement came in, so that one column of the table can be read down without co
   rows.py header                      the table's header
   rows.py                             rows from measurements on stdin, one a line, tab-separated:
                                         label, value, unit[, baseline, baseline note, bar[, also]]
-  rows.py gbench EXE REPETITIONS      runs a Google Benchmark binary and prints rows for the
+  rows.py gbench EXE REPETITIONS      runs a Google Benchmark binary (if built) and prints rows for the
                                         specs on stdin, one a line, tab-separated:
                                         label, run, baseline run, baseline note, bar
                                       where a run is a benchmark name or "A-B" (A's median minus B's)
@@ -20,6 +20,7 @@ An empty field means none.
 
 import json
 import operator
+import os
 import subprocess
 import sys
 
@@ -121,6 +122,8 @@ def run_value(medians, run):
 
 
 def gbench(exe, repetitions, specs):
+    if not os.access(exe, os.X_OK):
+        return  # that area was not built (no Google Benchmark)
     medians = gbench_medians(exe, repetitions)
     for spec in specs:
         if not spec.strip():

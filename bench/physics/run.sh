@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Prints this area's rows of the benchmark table, given the build folder.
 set -euo pipefail
-build=${1:?build folder}
 rows="$(dirname "$0")/../rows.py"
-exe="$build/bench/physics/physics_bench"
+exe="${1:?build folder}/bench/physics/physics_bench"
 [ -x "$exe" ] || exit 0
 python3 "$rows" gbench "$exe" 7 <<'SPECS'
 physics: fixed step, standard tower standing (asleep)	TowerStepStanding	BareTowerStepStanding	bare Bullet	< 500 us; ratio < 1.2
