@@ -1,5 +1,5 @@
 // One game frame (game logic, room client and physics, no drawing) of a single-player match with
-// the standard tower standing, beside a frame of the same tower in a bare physics world.
+// the game's tower standing, beside a frame of the same tower in a bare physics world.
 
 #include <benchmark/benchmark.h>
 
@@ -11,30 +11,27 @@
 #include "game/LevelInfo.h"
 #include "game/LevelMgr.h"
 #include "game/PlayingGameState.h"
+#include "pieces/GameTower.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
-#include "platform/engine/physics/StandardTower.h"
 
 namespace {
 
 constexpr float Frame = 1.0f / 60.0f;
 
-std::string StandardLayout() {
+// The game's tower as a level layout, as the game loads it.
+std::string GameTowerLayout() {
+    engine::World scratch;
+    const tower::GameTower built = tower::GameTower::Build(scratch);
     tower::LevelInfo layout;
     int id = 0;
-    for (int layer = 0; layer < 18; ++layer) {
-        const bool alongX = layer % 2 == 0;
-        for (int i = 0; i < 3; ++i) {
-            const float offset = static_cast<float>(i - 1) * 0.0255f;
-            const engine::Vector3 pos{alongX ? 0.0f : offset, 0.8125f + 0.025f * static_cast<float>(layer),
-                                      0.5f + (alongX ? offset : 0.0f)};
-            layout.items.push_back({id++, "Block", "Block", pos, {0.0f, alongX ? 0.0f : 90.0f, 0.0f}});
-        }
+    for (const engine::GameObject* piece : built.Pieces()) {
+        const std::string type = piece == built.target.Get() ? tower::pieces::BearToy.name : tower::pieces::Block.name;
+        layout.items.push_back({id++, type, type, piece->GetTransform()->Position(), piece->GetTransform()->EulerAngles()});
     }
-    layout.items.push_back({id, "BearToy", "BearToy", {0.0f, 0.8f + 0.025f * 18 + 0.02f, 0.5f}, {0, 0, 0}});
     return layout.ToString();
 }
 
@@ -43,13 +40,12 @@ struct Game {
         tower::GameSceneDef def;
         def.countDownTime = 1e6f;
         tower::GameScene::Build(world, def);
-        engine::GameObject* desk = world.CreateGameObject("Desk");
-        desk->SetLayer(engine::NameToLayer("Desk"));
-        desk->GetTransform()->SetPosition({0.0f, 0.4f, 0.5f});
-        desk->AddComponent<engine::BoxCollider>()->SetSize({1.0f, 0.8f, 0.6f});
+        engine::GameObject* desk = world.CreateGameObject(tower::pieces::Desk.name);
+        desk->GetTransform()->SetPosition({0.0f, 0.8f - tower::pieces::Desk.size.y * 0.5f, 0.5f});
+        tower::ShapePiece(*desk, tower::pieces::Desk);
         world.Step(Frame);
         tower::GameRound round;
-        round.info = StandardLayout();
+        round.info = GameTowerLayout();
         tower::LevelMgr::Instance(world)->roundLevels = {round};
         tower::GameController::Instance(world)->StartNewGame();
         for (int i = 0; i < 600 && !tower::GameModel::Instance(world)->IsPlaying(); ++i) world.Step(Frame);
@@ -73,7 +69,7 @@ BENCHMARK(GameFrameStandingTower)->Unit(benchmark::kMicrosecond);
 void BarePhysicsFrameStandingTower(benchmark::State& state) {
     engine::World world;
     world.AddSystem<engine::PhysicsWorld>();
-    engine::StandardTower::Build(world);
+    tower::GameTower::Build(world);
     for (int i = 0; i < 180; ++i) world.Step(Frame);
     for (auto _ : state) world.Step(Frame);
 }

@@ -6,7 +6,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Rigidbody.h"
-#include "platform/engine/physics/StandardTower.h"
+#include "pieces/GameTower.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ btTransform PoseOf(const engine::GameObject* o) {
 
 }  // namespace
 
-BareTower::BareTower(const engine::StandardTower& tower) {
+BareTower::BareTower(const tower::GameTower& tower) {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.getSolverInfo().m_numIterations = 10;
     world.getSolverInfo().m_splitImpulsePenetrationThreshold = -0.001f;

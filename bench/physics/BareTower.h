@@ -7,14 +7,14 @@
 #include <memory>
 #include <vector>
 
-namespace engine {
-class StandardTower;
+namespace tower {
+class GameTower;
 }
 
 class BareTower {
 public:
     /// Copies the floor, desk and pieces of a tower built in an engine World.
-    explicit BareTower(const engine::StandardTower& tower);
+    explicit BareTower(const tower::GameTower& tower);
     ~BareTower();
 
     /// One fixed step of 0.02 s in the same substeps.

@@ -15,7 +15,7 @@
 #include "platform/engine/log/Log.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Rigidbody.h"
-#include "platform/engine/physics/StandardTower.h"
+#include "pieces/GameTower.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 
 struct Scene {
     engine::World world;
-    engine::StandardTower tower = engine::StandardTower::Build(world);
+    ::tower::GameTower tower = ::tower::GameTower::Build(world);
 };
 
 // Awake: the first steps after building, before the tower settles and sleeps.
@@ -72,7 +72,7 @@ BENCHMARK(TowerStepStanding)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareTowerStepStanding)->Unit(benchmark::kMicrosecond);
 
 // Largest distance any piece moved from where it was built, metres.
-float LargestMove(const engine::StandardTower& tower, const std::vector<engine::Vector3>& from, int fromLayer) {
+float LargestMove(const tower::GameTower& tower, const std::vector<engine::Vector3>& from, int fromLayer) {
     float largest = 0.0f;
     for (size_t i = static_cast<size_t>(fromLayer * tower.Def().blocksPerLayer); i < tower.blocks.size(); ++i) {
         if (tower.blocks[i]) largest = std::max(largest, engine::Vector3::Distance(tower.blocks[i]->GetTransform()->Position(), from[i]));
@@ -80,7 +80,7 @@ float LargestMove(const engine::StandardTower& tower, const std::vector<engine::
     return largest;
 }
 
-std::vector<engine::Vector3> Positions(const engine::StandardTower& tower) {
+std::vector<engine::Vector3> Positions(const tower::GameTower& tower) {
     std::vector<engine::Vector3> out;
     for (const auto& b : tower.blocks) out.push_back(b ? b->GetTransform()->Position() : engine::Vector3{});
     return out;
@@ -99,7 +99,7 @@ void PrintBars() {
         std::printf("tower left alone 60 s: largest block move\t%.2f\tmm\t\t\t<= 2\n", moved);
         std::printf("tower left alone 60 s: pieces awake\t%d\tof 55\t\t\t== 0\n", awake);
     }
-    const int layers = engine::StandardTowerDef{}.layers;
+    const int layers = tower::GameTowerDef{}.layers;
     int standing = 0;
     int toppled = 0;
     for (int layer = 0; layer < layers - 1; ++layer) {

@@ -15,6 +15,7 @@
 #include "ZedadoviDavorCardboard.h"
 #include "network/Connection.h"
 #include "network/NetworkController.h"
+#include "pieces/Pieces.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
@@ -39,12 +40,6 @@
 namespace tower {
 
 namespace {
-
-constexpr engine::Vector3 BlockSize{0.075f, 0.025f, 0.025f};
-constexpr float BlockMass = 0.017f;
-/// The target is a cube: a ball on a block keeps rolling and keeps the whole tower awake.
-constexpr engine::Vector3 TargetSize{0.04f, 0.04f, 0.04f};
-constexpr float TargetMass = 0.005f;
 
 engine::GameObject* Child(engine::GameObject& parent, const char* name) {
     engine::GameObject* child = parent.GetWorld().CreateGameObject(name, parent.GetTransform());
@@ -71,25 +66,19 @@ void BuildRig(engine::GameObject& root) {
 
 void GameScene::RegisterTemplates(engine::World& world, const GameSceneDef& def) {
     engine::TemplateRegistry& templates = world.Templates();
-    templates.Register("Block", [](engine::GameObject& root) {
-        root.SetTag("BlockItem");
-        root.SetLayer(engine::NameToLayer("Distructable"));
+    templates.Register(pieces::Block.name, [](engine::GameObject& root) {
         root.AddComponent<rooms::NetworkView>();
-        root.AddComponent<engine::BoxCollider>()->SetSize(BlockSize);
-        root.AddComponent<engine::Rigidbody>()->SetMass(BlockMass);
+        ShapePiece(root, pieces::Block);
         root.AddComponent<rooms::RigidbodySync>();
-        root.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, engine::Color{0.8f, 0.6f, 0.4f, 1.0f});
+        root.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, pieces::Block.color);
     });
-    templates.Register("BearToy", [](engine::GameObject& root) {
-        root.SetTag("Target");
-        root.SetLayer(engine::NameToLayer("Target"));
+    templates.Register(pieces::BearToy.name, [](engine::GameObject& root) {
         root.AddComponent<rooms::NetworkView>();
-        root.AddComponent<engine::BoxCollider>()->SetSize(TargetSize);
-        root.AddComponent<engine::Rigidbody>()->SetMass(TargetMass);
+        ShapePiece(root, pieces::BearToy);
         root.AddComponent<rooms::RigidbodySync>();
         root.AddComponent<engine::AudioSource>();
         root.AddComponent<Target>();
-        root.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, engine::Color{1.0f, 0.1f, 0.1f, 1.0f});
+        root.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, pieces::BearToy.color);
     });
     templates.Register("Wand", [](engine::GameObject& root) {
         root.SetTag("Wand");

@@ -9,6 +9,7 @@
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
+#include "pieces/Pieces.h"
 #include "platform/engine/math/Vector3.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ public:
     engine::Vector3 Axis{1.0f, 1.0f, 1.0f};
     float distance = 0.1f;  ///< metres
     engine::Vector3 scale{1.0f, 1.0f, 1.0f};
-    float weight = 0.017f;  ///< kilograms
+    float weight = pieces::Block.mass;  ///< kilograms
     std::string objectName;
     engine::Ref<engine::GameObject> currentSpawn;
     std::vector<std::function<void(engine::GameObject*)>> OnObjectSpawned;

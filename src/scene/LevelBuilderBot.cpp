@@ -8,6 +8,7 @@
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/Spawner.h"
+#include "pieces/Pieces.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/ScriptedInput.h"
@@ -23,8 +24,8 @@ namespace tower {
 
 namespace {
 
-constexpr float Layer = 0.025f;      // block height, metres
-constexpr float Slot = 0.027f;       // block width and a hand-placed gap, metres
+constexpr float Layer = pieces::Block.size.y;           // metres
+constexpr float Slot = pieces::Block.size.z + 0.002f;  // a block's width and a hand-placed gap, metres
 constexpr double PressAt = 0.05;     // seconds into a carry
 constexpr double MoveAt = 0.15;
 constexpr double TurnAt = 0.25;

@@ -5,6 +5,7 @@
 
 #include "MainScene.h"
 #include "game/LevelRecorder.h"
+#include "pieces/Pieces.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/io/Files.h"
@@ -16,8 +17,8 @@ namespace tower {
 
 namespace {
 
-constexpr float SlotWidth = 0.0255f;      // block width and the gap to its neighbour, metres
-constexpr float TargetRadius = 0.02f;     // metres
+constexpr float SlotWidth = pieces::SlotPitch;
+constexpr float TargetRadius = pieces::BearToy.size.y * 0.5f;  // metres
 constexpr float DropClearance = 0.0005f;  // metres above the piece below
 constexpr float Frame = 1.0f / 60.0f;
 constexpr float AllowedDrift = 0.003f;    // metres a settled piece may move
@@ -44,7 +45,10 @@ void ClearPieces(engine::World& world) {
 
 }  // namespace
 
-float LevelGenerator::LayerHeight(const std::string& type) { return type == "FlatBlock" ? 0.0125f : 0.025f; }
+float LevelGenerator::LayerHeight(const std::string& type) {
+    const PieceType* block = pieces::FindBlockType(type);
+    return (block ? *block : pieces::Block).size.y;
+}
 
 std::vector<TowerPlan> LevelGenerator::ShippedPlans() {
     std::vector<TowerPlan> plans;

@@ -11,6 +11,7 @@
 #include "game/Spawner.h"
 #include "localization/LocalizationContent.h"
 #include "network/LobbyMgr.h"
+#include "pieces/Pieces.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/physics/BoxCollider.h"
@@ -35,29 +36,14 @@ namespace tower {
 
 namespace {
 
-struct BlockType {
-    const char* name;
-    engine::Vector3 size;  ///< metres
-    float mass;            ///< kg
-    engine::Color color;
-};
-
-// Hard wood: about 0.017 kg for the standard 75 x 25 x 25 mm block.
-constexpr BlockType ExtraBlocks[] = {
-    {"LongBlock", {0.1125f, 0.025f, 0.025f}, 0.0255f, {0.62f, 0.42f, 0.25f, 1.0f}},
-    {"CubeBlock", {0.025f, 0.025f, 0.025f}, 0.0057f, {0.90f, 0.75f, 0.50f, 1.0f}},
-    {"FlatBlock", {0.075f, 0.0125f, 0.025f}, 0.0085f, {0.72f, 0.55f, 0.36f, 1.0f}},
-};
-
-engine::GameObject* AddStatic(engine::World& world, const char* name, const char* layer, engine::Vector3 centre,
-                              engine::Vector3 size, engine::Color color, engine::PrimitiveType shape) {
-    engine::GameObject* o = world.CreateGameObject(name);
-    o->SetLayer(engine::NameToLayer(layer));
+engine::GameObject* AddStatic(engine::World& world, const PieceType& type, engine::Vector3 centre) {
+    engine::GameObject* o = world.CreateGameObject(type.name);
+    o->SetLayer(engine::NameToLayer(type.layer));
     o->GetTransform()->SetPosition(centre);
-    o->AddComponent<engine::BoxCollider>()->SetSize(size);
+    o->AddComponent<engine::BoxCollider>()->SetSize(type.size);
     engine::GameObject* look = world.CreateGameObject("Mesh", o->GetTransform());
-    look->GetTransform()->SetLocalScale(size);
-    look->AddComponent<engine::MeshRenderer>(shape, color)->castShadows = false;
+    look->GetTransform()->SetLocalScale(type.size);
+    look->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, type.color)->castShadows = false;
     return o;
 }
 
@@ -77,13 +63,11 @@ GameSceneDef GameDef(const MainSceneDef& def) {
 }  // namespace
 
 void MainScene::RegisterBlockTemplates(engine::World& world) {
-    for (const BlockType& type : ExtraBlocks) {
+    for (const PieceType& type : pieces::BlockTypes) {
+        if (std::string_view(type.name) == pieces::Block.name) continue;  // the game registers its own
         world.Templates().Register(type.name, [type](engine::GameObject& root) {
-            root.SetTag("BlockItem");
-            root.SetLayer(engine::NameToLayer("Distructable"));
             root.AddComponent<rooms::NetworkView>();
-            root.AddComponent<engine::BoxCollider>()->SetSize(type.size);
-            root.AddComponent<engine::Rigidbody>()->SetMass(type.mass);
+            ShapePiece(root, type);
             root.AddComponent<rooms::RigidbodySync>();
             engine::GameObject* look = root.GetWorld().CreateGameObject("Mesh", root.GetTransform());
             look->GetTransform()->SetLocalScale(type.size);
@@ -93,10 +77,8 @@ void MainScene::RegisterBlockTemplates(engine::World& world) {
 }
 
 void MainScene::BuildRoom(engine::World& world) {
-    AddStatic(world, "Floor", "Ground", {0.0f, -0.05f, 0.5f}, {8.0f, 0.1f, 8.0f}, {0.45f, 0.47f, 0.50f, 1.0f},
-              engine::PrimitiveType::Box);
-    AddStatic(world, "Desk", "Desk", {TableTop.x, TableTop.y - TableSize.y * 0.5f, TableTop.z}, TableSize,
-              {0.35f, 0.22f, 0.12f, 1.0f}, engine::PrimitiveType::Box);
+    AddStatic(world, pieces::Floor, {0.0f, -pieces::Floor.size.y * 0.5f, 0.5f});
+    AddStatic(world, pieces::Desk, {TableTop.x, TableTop.y - TableSize.y * 0.5f, TableTop.z});
     engine::GameObject* sun = world.CreateGameObject("Directional Light");
     sun->GetTransform()->SetEulerAngles({55.0f, 30.0f, 0.0f});
     auto* light = sun->AddComponent<engine::Light>();
@@ -132,8 +114,8 @@ void MainScene::BuildEditTable(engine::World& world) {
         float weight;
     };
     const Dispenser dispensers[] = {
-        {"Spawner", "Block", BlockDispenserPosition, 0.017f},
-        {"TargetSpawner", "BearToy", TargetDispenserPosition, 0.005f},
+        {"Spawner", pieces::Block.name, BlockDispenserPosition, pieces::Block.mass},
+        {"TargetSpawner", pieces::BearToy.name, TargetDispenserPosition, pieces::BearToy.mass},
     };
     for (const Dispenser& d : dispensers) {
         engine::GameObject* object = world.CreateGameObject(d.name);

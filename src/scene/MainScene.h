@@ -9,6 +9,7 @@
 #include <string>
 
 #include "SceneSettings.h"
+#include "pieces/Pieces.h"
 #include "platform/engine/device/DeviceInfo.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/rooms/ClientSettings.h"
@@ -43,7 +44,7 @@ struct MainSceneDef {
 struct MainScene {
     /// Centre of the table top, metres; the seats face each other across it along z.
     static constexpr engine::Vector3 TableTop{0.0f, 0.8f, 0.5f};
-    static constexpr engine::Vector3 TableSize{1.0f, 0.8f, 0.6f};
+    static constexpr engine::Vector3 TableSize = pieces::Desk.size;
     static constexpr engine::Vector3 Seat0{0.0f, 0.0f, 0.0f};
     static constexpr engine::Vector3 Seat1{0.0f, 0.0f, 1.0f};
     /// Where the menu bar stands: at seat 0's edge of the table, metres.

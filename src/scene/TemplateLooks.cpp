@@ -5,6 +5,7 @@
 #include <string>
 
 #include "SoundBank.h"
+#include "pieces/Pieces.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/GameObject.h"
@@ -52,8 +53,6 @@ constexpr Part WandParts[] = {
     {"Tip", engine::PrimitiveType::Sphere, {0.0f, 0.0f, 0.0f}, {0.014f, 0.014f, 0.014f}, {}, {0.7f, 0.9f, 1.0f, 1.0f}},
 };
 
-constexpr engine::Vector3 BlockSize{0.075f, 0.025f, 0.025f};
-
 void HideStandIn(engine::GameObject& root) {
     if (auto* standIn = root.GetComponent<engine::MeshRenderer>()) standIn->SetEnabled(false);
 }
@@ -89,13 +88,13 @@ void GiveSound(engine::GameObject& root, const std::shared_ptr<engine::AudioClip
 void TemplateLooks::Apply(engine::World& world) {
     const std::shared_ptr<engine::AudioClip> thud = SoundBank::Thud();
     const std::shared_ptr<engine::AudioClip> zap = SoundBank::Zap();
-    Wrap(world, "Block", [](engine::GameObject& root) {
+    Wrap(world, pieces::Block.name, [](engine::GameObject& root) {
         HideStandIn(root);
         engine::GameObject* look = root.GetWorld().CreateGameObject("Look", root.GetTransform());
-        look->GetTransform()->SetLocalScale(BlockSize);
-        look->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, engine::Color{0.80f, 0.62f, 0.40f, 1.0f});
+        look->GetTransform()->SetLocalScale(pieces::Block.size);
+        look->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, pieces::Block.color);
     });
-    Wrap(world, "BearToy", [thud](engine::GameObject& root) {
+    Wrap(world, pieces::BearToy.name, [thud](engine::GameObject& root) {
         HideStandIn(root);
         AddParts(root, Bear);
         GiveSound(root, thud);

@@ -1,0 +1,74 @@
+// Every piece template of the main scene, and the edit page's dispensers, are built from the
+// piece table.
+
+#include <gtest/gtest.h>
+
+#include "game/Spawner.h"
+#include "pieces/Pieces.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "scene/EditMode.h"
+#include "scene/MainScene.h"
+
+namespace tower {
+namespace {
+
+TEST(PieceTemplates, EveryPieceIsTheTablesSizeMassLayerTagAndColour) {
+    engine::World world;
+    MainSceneDef def;
+    def.withBackend = false;
+    MainScene::Build(world, def);
+    for (const PieceType& type : {pieces::Block, pieces::LongBlock, pieces::CubeBlock, pieces::FlatBlock, pieces::BearToy}) {
+        SCOPED_TRACE(type.name);
+        engine::GameObject* piece = world.Instantiate(type.name, {0.0f, 2.0f, 0.0f}, engine::Quaternion::identity());
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->GetComponent<engine::BoxCollider>()->Size(), type.size);
+        EXPECT_FLOAT_EQ(piece->GetComponent<engine::Rigidbody>()->Mass(), type.mass);
+        EXPECT_EQ(piece->Layer(), engine::NameToLayer(type.layer));
+        EXPECT_EQ(piece->Tag(), type.tag);
+        if (std::string_view(type.name) != pieces::BearToy.name) {
+            // The look that shows is a box of the piece's size in its colour.
+            bool dressed = false;
+            for (engine::MeshRenderer* r : piece->GetComponentsInChildren<engine::MeshRenderer>()) {
+                if (!r->Enabled() || r->GetGameObject() == piece) continue;
+                dressed = r->GetTransform()->LocalScale() == type.size && r->SharedMaterial()->GetMainColor() == type.color;
+            }
+            EXPECT_TRUE(dressed);
+        }
+    }
+    for (const PieceType& fixed : {pieces::Desk, pieces::Floor}) {
+        engine::GameObject* part = world.Find(fixed.name);
+        ASSERT_NE(part, nullptr) << fixed.name;
+        EXPECT_EQ(part->GetComponent<engine::BoxCollider>()->Size(), fixed.size) << fixed.name;
+        EXPECT_EQ(part->Layer(), engine::NameToLayer(fixed.layer)) << fixed.name;
+    }
+}
+
+TEST(PieceTemplates, TheDispensersGiveTheTablesMasses) {
+    engine::World world;
+    MainSceneDef def;
+    def.withBackend = false;
+    MainScene::Build(world, def);
+    MainScene::BuildEditTable(world);
+    const EditMode* mode = world.FindObjectOfType<EditMode>();
+    ASSERT_NE(mode, nullptr);
+    const struct {
+        const char* dispenser;
+        const Spawner* spawner;
+        const PieceType& piece;
+    } cases[] = {{"blocks", mode->blockDispenser.Get(), pieces::Block},
+                 {"bears", mode->targetDispenser.Get(), pieces::BearToy}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dispenser);
+        const Spawner* spawner = c.spawner;
+        ASSERT_NE(spawner, nullptr);
+        EXPECT_EQ(spawner->spawnTemplate, c.piece.name);
+        EXPECT_FLOAT_EQ(spawner->weight, c.piece.mass);
+    }
+}
+
+}  // namespace
+}  // namespace tower
