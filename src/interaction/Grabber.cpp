@@ -75,28 +75,11 @@ void Grabber::UpdateAnchors() {
 }
 
 void Grabber::OnTriggerEnter(engine::Collider* other) {
-    Grabbable* grabbable = GrabbableOf(other);
-    if (!grabbable) return;
-    const auto it = std::find_if(m_grabCandidates.begin(), m_grabCandidates.end(),
-                                 [&](const auto& entry) { return entry.first == grabbable; });
-    if (it == m_grabCandidates.end()) {
-        m_grabCandidates.emplace_back(grabbable, 1);
-    } else {
-        ++it->second;
-    }
+    if (Grabbable* grabbable = GrabbableOf(other)) m_grabCandidates.Enter(grabbable);
 }
 
 void Grabber::OnTriggerExit(engine::Collider* other) {
-    Grabbable* grabbable = GrabbableOf(other);
-    if (!grabbable) return;
-    const auto it = std::find_if(m_grabCandidates.begin(), m_grabCandidates.end(),
-                                 [&](const auto& entry) { return entry.first == grabbable; });
-    if (it == m_grabCandidates.end()) return;
-    if (it->second > 1) {
-        --it->second;
-    } else {
-        m_grabCandidates.erase(it);
-    }
+    if (Grabbable* grabbable = GrabbableOf(other)) m_grabCandidates.Exit(grabbable);
 }
 
 void Grabber::OnDestroy() {
@@ -104,25 +87,10 @@ void Grabber::OnDestroy() {
 }
 
 void Grabber::GrabBegin() {
-    float closestMagSq = std::numeric_limits<float>::max();
-    Grabbable* closest = nullptr;
-    engine::Collider* closestPoint = nullptr;
     const Vector3 grip = m_gripTransform ? m_gripTransform->Position() : GetTransform()->Position();
-    for (const auto& [candidate, count] : m_grabCandidates) {
-        Grabbable* grabbable = candidate.Get();
-        if (!grabbable) continue;
-        if (grabbable->isGrabbed() && !grabbable->allowOffhandGrab()) continue;
-        for (engine::Collider* point : grabbable->grabPoints()) {
-            if (!point) continue;
-            const Vector3 nearest = point->GetBounds().ClosestPoint(grip);
-            const float magSq = (grip - nearest).sqrMagnitude();
-            if (magSq < closestMagSq) {
-                closestMagSq = magSq;
-                closest = grabbable;
-                closestPoint = point;
-            }
-        }
-    }
+    const auto [closest, closestPoint] = m_grabCandidates.Closest(
+        grip, [](const Grabbable& grabbable) -> const auto& { return grabbable.grabPoints(); },
+        [](const Grabbable& grabbable) { return !grabbable.isGrabbed() || grabbable.allowOffhandGrab(); });
     GrabVolumeEnable(false);
     if (!closest) return;
     if (render) render->SetEnabled(false);
@@ -204,7 +172,7 @@ void Grabber::GrabVolumeEnable(bool enabled) {
     for (engine::Collider* volume : m_grabVolumes) {
         if (volume) volume->SetEnabled(enabled);
     }
-    if (!enabled) m_grabCandidates.clear();
+    if (!enabled) m_grabCandidates.Clear();
 }
 
 void Grabber::OffhandGrabbed(Grabbable* grabbable) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "TriggerCandidates.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/math/Quaternion.h"
@@ -35,7 +36,7 @@ public:
 
     Grabbable* grabbedObject() const;
     bool GrabVolumeEnabled() const { return m_grabVolumeEnabled; }
-    const std::vector<std::pair<engine::Ref<Grabbable>, int>>& Candidates() const { return m_grabCandidates; }
+    const std::vector<TriggerCandidates<Grabbable>::Entry>& Candidates() const { return m_grabCandidates.Entries(); }
 
     void ForceRelease(Grabbable* grabbable);
 
@@ -65,7 +66,7 @@ private:
     engine::Ref<Grabbable> m_grabbedObj;
     engine::Vector3 m_grabbedObjectPosOff;
     engine::Quaternion m_grabbedObjectRotOff;
-    std::vector<std::pair<engine::Ref<Grabbable>, int>> m_grabCandidates;
+    TriggerCandidates<Grabbable> m_grabCandidates;
     bool operatingWithoutCameraRig = true;
     engine::MeshRenderer* render = nullptr;
 };

@@ -41,13 +41,7 @@ void Interactor::OnTriggerEnter(engine::Collider* other) {
     if (!interactable) return;
     engine::Log("Interactable:{0}", interactable->Name());
     interactable->OnHoverEnter(this);
-    const auto it = std::find_if(m_Candidates.begin(), m_Candidates.end(),
-                                 [&](const auto& entry) { return entry.first == interactable; });
-    if (it == m_Candidates.end()) {
-        m_Candidates.emplace_back(interactable, 1);
-    } else {
-        ++it->second;
-    }
+    m_Candidates.Enter(interactable);
     if (Interactable* closest = GetClosestInteractable()) {
         if (Interactable* previous = m_hoveredObj.Get()) previous->Highlight(false);
         m_hoveredObj = closest;
@@ -61,14 +55,7 @@ void Interactor::OnTriggerExit(engine::Collider* other) {
     if (!interactable) return;
     if (m_hoveredObj == interactable) m_hoveredObj.Reset();
     engine::Log("Interactable:{0}", interactable->Name());
-    const auto it = std::find_if(m_Candidates.begin(), m_Candidates.end(),
-                                 [&](const auto& entry) { return entry.first == interactable; });
-    if (it == m_Candidates.end()) return;
-    if (it->second > 1) {
-        --it->second;
-    } else {
-        m_Candidates.erase(it);
-    }
+    if (!m_Candidates.Exit(interactable)) return;
     interactable->OnHoverExit(this);
 }
 
@@ -77,25 +64,11 @@ void Interactor::OnDestroy() {
 }
 
 Interactable* Interactor::GetClosestInteractable() const {
-    float best = std::numeric_limits<float>::max();
-    Interactable* result = nullptr;
     const engine::Vector3 grip = m_gripTransform ? m_gripTransform->Position() : GetTransform()->Position();
-    for (const auto& [candidate, count] : m_Candidates) {
-        Interactable* interactable = candidate.Get();
-        if (!interactable) continue;
-        for (const engine::Collider* point : interactable->interactablePoints()) {
-            if (!point) continue;
-            engine::Log("grabbableCollider:{0}", point->Name());
-            const engine::Vector3 closest = point->GetBounds().ClosestPoint(grip);
-            const float d = (closest - grip).sqrMagnitude();
-            engine::Log("grabbableMagSq:{0}", d);
-            if (d < best) {
-                best = d;
-                result = interactable;
-            }
-        }
-    }
-    return result;
+    return m_Candidates
+        .Closest(grip, [](const Interactable& interactable) -> const auto& { return interactable.interactablePoints(); },
+                 [](const Interactable&) { return true; })
+        .candidate;
 }
 
 void Interactor::GrabBegin() {
@@ -137,7 +110,7 @@ void Interactor::GrabVolumeEnable(bool enabled) {
     for (engine::Collider* volume : m_grabVolumes) {
         if (volume) volume->SetEnabled(enabled);
     }
-    if (!enabled) m_Candidates.clear();
+    if (!enabled) m_Candidates.Clear();
 }
 
 engine::MeshRenderer* Interactor::GetInteractorRendering() const { return GetComponent<engine::MeshRenderer>(); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "InputHandler.h"
+#include "TriggerCandidates.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
 
@@ -31,7 +32,7 @@ public:
     Interactable* interactedObject() const;
     Interactable* hoveredObject() const;
     /// Trigger overlaps per candidate, in enumeration order.
-    const std::vector<std::pair<engine::Ref<Interactable>, int>>& Candidates() const { return m_Candidates; }
+    const std::vector<TriggerCandidates<Interactable>::Entry>& Candidates() const { return m_Candidates.Entries(); }
     bool VolumeEnabled() const { return m_VolumeEnabled; }
     float PrevFlex() const { return m_prevFlex; }
 
@@ -51,14 +52,11 @@ public:
     engine::MeshRenderer* GetInteractorRendering() const;
 
 private:
-    void ForgetCandidate(Interactable* interactable);
-
     bool m_VolumeEnabled = true;
     float m_prevFlex = 0.0f;
     engine::Ref<Interactable> m_interactedObj;
     engine::Ref<Interactable> m_hoveredObj;
-    // Kept in first-entered order, which is the order candidates are compared in.
-    std::vector<std::pair<engine::Ref<Interactable>, int>> m_Candidates;
+    TriggerCandidates<Interactable> m_Candidates;
     engine::MeshRenderer* render = nullptr;
 };
 
