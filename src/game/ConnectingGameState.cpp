@@ -6,6 +6,7 @@
 #include "GameModel.h"
 #include "InitializingGameState.h"
 #include "LoadingGameState.h"
+#include "PlayerProperties.h"
 #include "network/NetworkController.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/log/Log.h"
@@ -72,7 +73,7 @@ void ConnectingGameState::SetPlayerData() {
     if (!client || !client->LocalPlayer()) return;
     std::vector<int> seats{0, 1};
     for (const rooms::Player* player : client->PlayerList()) {
-        const rooms::Value* position = player->CustomProperties().Get("position");
+        const rooms::Value* position = player->CustomProperties().Get(PlayerProperty::Position);
         if (!position || !position->IsInt()) continue;
         std::erase(seats, static_cast<int>(position->AsInt()));
     }
@@ -84,7 +85,7 @@ void ConnectingGameState::SetPlayerData() {
 #endif
     rooms::Player* local = client->LocalPlayer();
     const int seat = seats.empty() ? 0 : seats.front();
-    local->SetCustomProperties(rooms::Table{{"position", seat}, {"roundScore", 0}, {"roundPoint", 0}, {"name", name}});
+    local->SetCustomProperties(rooms::Table{{PlayerProperty::Position, seat}, {PlayerProperty::RoundScore, 0}, {PlayerProperty::RoundPoint, 0}, {PlayerProperty::Name, name}});
     engine::Log("{0}", seat);
     engine::Log("LocalPlayer.ActorNumber: {0}", local->ActorNumber());
 }

@@ -2,6 +2,7 @@
 
 #include "GameModel.h"
 #include "GameText.h"
+#include "PlayerProperties.h"
 #include "ui/GameView.h"
 #include "ui/MenuBar.h"
 
@@ -11,7 +12,7 @@ void FinishedGameState::InitState() {
     BaseGameState::InitState();
     const rooms::Player* winner = Model().FinalWinningPlayer();
     std::string message;
-    if (const rooms::Value* name = winner ? winner->CustomProperties().Get("name") : nullptr; name && name->IsString()) {
+    if (const rooms::Value* name = winner ? winner->CustomProperties().Get(PlayerProperty::Name) : nullptr; name && name->IsString()) {
         message = name->AsString();
     } else {
         message = GetValueOf(World(), "Robot");

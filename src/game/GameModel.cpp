@@ -4,6 +4,7 @@
 #include "IPlayer.h"
 #include "LevelMgr.h"
 #include "PlayerFactory.h"
+#include "PlayerProperties.h"
 #include "PlayingGameState.h"
 #include "SceneInstances.h"
 #include "ScoringGameState.h"
@@ -16,22 +17,6 @@
 #include "platform/rooms/Client.h"
 
 namespace tower {
-
-namespace {
-
-constexpr const char* RoundScoreKey = "roundScore";
-constexpr const char* RoundPointKey = "roundPoint";
-/// Published by the master client beside its own scores, so a joiner learns the match length.
-constexpr const char* RoundCountKey = "roundCount";
-// The master's current round, so a joiner knows when the last round is played.
-constexpr const char* RoundIndexKey = "roundIndex";
-
-int IntProperty(const rooms::Player& player, const char* key) {
-    const rooms::Value* value = player.CustomProperties().Get(key);
-    return value ? static_cast<int>(value->AsInt()) : 0;
-}
-
-}  // namespace
 
 GameModel* GameModel::Instance(const engine::World& world) { return SceneInstances::Get<GameModel>(world); }
 
@@ -82,13 +67,13 @@ void GameModel::ChangeProperty(int playerID, const char* key, int delta) {
     for (rooms::Player* player : RoomPlayers()) {
         if (player->ActorNumber() != playerID) continue;
         rooms::Table table = player->CustomProperties();
-        table.Set(key, IntProperty(*player, key) + delta);
+        table.Set(key, PlayerProperty::IntOf(*player, key) + delta);
         player->SetCustomProperties(table);
     }
 }
 
 void GameModel::CountScoreToPlayer(int playerID, int scorePrice) {
-    ChangeProperty(playerID, RoundScoreKey, scorePrice);
+    ChangeProperty(playerID, PlayerProperty::RoundScore, scorePrice);
     if (NetworkController* network = NetworkController::Instance(GetWorld())) {
         network->NotifyObjectHit(playerID, scorePrice > 0);
         network->NotifyToUpdateScore();
@@ -96,17 +81,19 @@ void GameModel::CountScoreToPlayer(int playerID, int scorePrice) {
 }
 
 void GameModel::CountScoreToOtherPlayer(int playerID, int scorePrice) {
-    ChangeProperty(playerID, RoundScoreKey, scorePrice);
+    ChangeProperty(playerID, PlayerProperty::RoundScore, scorePrice);
     if (NetworkController* network = NetworkController::Instance(GetWorld())) network->NotifyToUpdateScore();
 }
 
-void GameModel::CountPointToPlayer(int playerID, int point) { ChangeProperty(playerID, RoundPointKey, point); }
+void GameModel::CountPointToPlayer(int playerID, int point) {
+    ChangeProperty(playerID, PlayerProperty::RoundPoint, point);
+}
 
 void GameModel::ResetPlayerRoundScore() {
     for (rooms::Player* player : RoomPlayers()) {
         rooms::Table table = player->CustomProperties();
-        table.Set(RoundScoreKey, 0);
-        table.Set(RoundPointKey, 0);
+        table.Set(PlayerProperty::RoundScore, 0);
+        table.Set(PlayerProperty::RoundPoint, 0);
         player->SetCustomProperties(table);
     }
 }
@@ -116,7 +103,7 @@ void GameModel::PublishRoundCount() {
     const LevelMgr* levels = LevelMgr::Instance(GetWorld());
     if (!client || !client->IsMasterClient() || !levels) return;
     client->LocalPlayer()->SetCustomProperties(
-        rooms::Table{{RoundCountKey, levels->GetRoundLevelCount()}, {RoundIndexKey, currentLevel}});
+        rooms::Table{{PlayerProperty::RoundCount, levels->GetRoundLevelCount()}, {PlayerProperty::RoundIndex, currentLevel}});
 }
 
 void GameModel::InitRoundData() {
@@ -154,20 +141,20 @@ const rooms::Value* GameModel::MasterProperty(const char* key) const {
 }
 
 int GameModel::RoundCount() const {
-    if (const rooms::Value* count = MasterProperty(RoundCountKey)) return static_cast<int>(count->AsInt());
+    if (const rooms::Value* count = MasterProperty(PlayerProperty::RoundCount)) return static_cast<int>(count->AsInt());
     const LevelMgr* levels = LevelMgr::Instance(GetWorld());
     return levels ? levels->GetRoundLevelCount() : 0;
 }
 
 int GameModel::CurrentLevel() const {
-    if (const rooms::Value* index = MasterProperty(RoundIndexKey)) return static_cast<int>(index->AsInt());
+    if (const rooms::Value* index = MasterProperty(PlayerProperty::RoundIndex)) return static_cast<int>(index->AsInt());
     return currentLevel;
 }
 
 rooms::Player* GameModel::FinalWinningPlayer() const {
     const int mark = (RoundCount() + 1) / 2;
     for (rooms::Player* player : RoomPlayers()) {
-        if (IntProperty(*player, RoundScoreKey) >= mark) return player;
+        if (PlayerProperty::IntOf(*player, PlayerProperty::RoundScore) >= mark) return player;
     }
     return nullptr;
 }
@@ -198,7 +185,7 @@ void GameModel::RemoveDummyPlayer() {
 void GameModel::DumpPlayerPoints() const {
     for (const rooms::Player* player : RoomPlayers()) {
         engine::LogWarning("DumpPlayerPoints(): Player ID {0}, points: {1}", player->ActorNumber(),
-                           IntProperty(*player, RoundPointKey));
+                           PlayerProperty::IntOf(*player, PlayerProperty::RoundPoint));
     }
 }
 

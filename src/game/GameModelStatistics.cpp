@@ -2,6 +2,7 @@
 // gets the match's points and round wins added.
 
 #include "GameModel.h"
+#include "PlayerProperties.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/log/Log.h"
 #include "platform/rooms/Client.h"
@@ -40,11 +41,8 @@ void GameModel::OnGetStatistic(const std::vector<Statistic>& results) {
     if (results.empty()) return;
     const rooms::Client* client = rooms::Client::Of(GetWorld());
     if (!client || !client->LocalPlayer()) return;
-    const rooms::Table& properties = client->LocalPlayer()->CustomProperties();
-    const rooms::Value* scoreValue = properties.Get("roundScore");
-    const rooms::Value* pointValue = properties.Get("roundPoint");
-    const int score = scoreValue ? static_cast<int>(scoreValue->AsInt()) : 0;
-    const int points = pointValue ? static_cast<int>(pointValue->AsInt()) : 0;
+    const int score = PlayerProperty::IntOf(*client->LocalPlayer(), PlayerProperty::RoundScore);
+    const int points = PlayerProperty::IntOf(*client->LocalPlayer(), PlayerProperty::RoundPoint);
     Statistic record = results.front();
     engine::Log("OnGetStatistic: score = {0}, points = {1}, stat_id = {2}", score, points, record.stat_id);
     record.total_count += points;

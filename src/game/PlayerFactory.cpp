@@ -5,6 +5,7 @@
 #include "InitializingGameState.h"
 #include "LevelMgr.h"
 #include "MainMenuGameState.h"
+#include "PlayerProperties.h"
 #include "SceneInstances.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
@@ -76,7 +77,7 @@ void PlayerFactory::BuildPlayerForGame() {
         model->SetCurrentPlayer(nullptr);
     }
     int seat = 0;
-    if (const rooms::Value* position = client->LocalPlayer()->CustomProperties().Get("position")) {
+    if (const rooms::Value* position = client->LocalPlayer()->CustomProperties().Get(PlayerProperty::Position)) {
         seat = static_cast<int>(position->AsInt());
     }
     engine::GameObject* rig = client->Instantiate(_playerTemplate, SeatPosition(seat), engine::Quaternion::identity());

@@ -3,6 +3,7 @@
 #include "GameController.h"
 #include "GameModel.h"
 #include "GameText.h"
+#include "PlayerProperties.h"
 #include "LevelMgr.h"
 #include "TurnMgr.h"
 #include "network/NetworkController.h"
@@ -17,7 +18,7 @@ namespace tower {
 namespace {
 
 std::string NameOf(const rooms::Player* player) {
-    const rooms::Value* name = player ? player->CustomProperties().Get("name") : nullptr;
+    const rooms::Value* name = player ? player->CustomProperties().Get(PlayerProperty::Name) : nullptr;
     return name && name->IsString() ? name->AsString() : std::string();
 }
 

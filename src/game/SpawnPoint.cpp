@@ -1,6 +1,7 @@
 #include "SpawnPoint.h"
 
 #include "PlayerFactory.h"
+#include "PlayerProperties.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/render/Material.h"
@@ -12,7 +13,7 @@ namespace tower {
 namespace {
 
 int SeatOf(const rooms::Table& properties) {
-    const rooms::Value* position = properties.Get("position");
+    const rooms::Value* position = properties.Get(PlayerProperty::Position);
     return position && position->IsInt() ? static_cast<int>(position->AsInt()) : -1;
 }
 

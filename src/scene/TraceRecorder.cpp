@@ -6,6 +6,7 @@
 #include "game/BaseGameState.h"
 #include "game/GameModel.h"
 #include "game/IPlayer.h"
+#include "game/PlayerProperties.h"
 #include "game/TurnMgr.h"
 #include "network/NetworkController.h"
 #include "platform/engine/core/GameObject.h"
@@ -21,8 +22,7 @@ namespace tower {
 namespace {
 
 int IntProperty(const rooms::Player* player, const char* key) {
-    const rooms::Value* v = player ? player->CustomProperties().Get(key) : nullptr;
-    return v ? static_cast<int>(v->AsInt()) : 0;
+    return player ? PlayerProperty::IntOf(*player, key) : 0;
 }
 
 /// The text of the first object of that name under the panel, at any depth.
@@ -192,8 +192,8 @@ void TraceRecorder::WatchState() {
     Write("match", {{"winner", PlayerLabel(model->FinalWinningPlayer())},
                     {"rounds", model->RoundCount()},
                     {"localActor", local ? local->ActorNumber() : 0},
-                    {"roundScore", IntProperty(local, "roundScore")},
-                    {"roundPoint", IntProperty(local, "roundPoint")}});
+                    {"roundScore", IntProperty(local, PlayerProperty::RoundScore)},
+                    {"roundPoint", IntProperty(local, PlayerProperty::RoundPoint)}});
 }
 
 void TraceRecorder::WatchTurn() {

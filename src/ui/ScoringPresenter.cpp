@@ -6,6 +6,7 @@
 #include "game/FinishedGameState.h"
 #include "game/GameModel.h"
 #include "game/GameText.h"
+#include "game/PlayerProperties.h"
 #include "game/ScoringGameState.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/UIText.h"
@@ -38,19 +39,18 @@ void ScoringPresenter::UpdateScore(float selfDestroyTime) {
     const std::vector<rooms::Player*> players = client ? client->PlayerList() : std::vector<rooms::Player*>{};
     for (const rooms::Player* player : players) {
         const rooms::Table& properties = player->CustomProperties();
-        const rooms::Value* position = properties.Get("position");
+        const rooms::Value* position = properties.Get(PlayerProperty::Position);
         if (!position || !position->IsInt() || position->AsInt() < 0) continue;
         const auto seat = static_cast<size_t>(position->AsInt());
-        Write(_idFields, seat, AsText(properties.Get("name")));
-        Write(_scoreFields, seat, AsText(properties.Get("roundScore")));
+        Write(_idFields, seat, AsText(properties.Get(PlayerProperty::Name)));
+        Write(_scoreFields, seat, AsText(properties.Get(PlayerProperty::RoundScore)));
     }
     if (players.size() <= 1) {
         Write(_idFields, 1, GetValueOf(GetWorld(), "Robot"));
         std::string robotScore = "0";
         const GameModel* model = GameModel::Instance(GetWorld());
         if (InScoringOrFinished(model)) {
-            const rooms::Value* won = players.empty() ? nullptr : players.front()->CustomProperties().Get("roundScore");
-            const long long playerRounds = won ? won->AsInt() : 0;
+            const int playerRounds = players.empty() ? 0 : PlayerProperty::IntOf(*players.front(), PlayerProperty::RoundScore);
             robotScore = std::to_string(model->CurrentLevel() + 1 - playerRounds);
         }
         Write(_scoreFields, 1, robotScore);
