@@ -2,18 +2,18 @@
 
 namespace backend_test {
 
-std::unique_ptr<rest_test::TempFolder> BackendFixture::certFolder;
-rest_test::TestCertificates BackendFixture::certs;
+std::unique_ptr<test_support::TempFolder> BackendFixture::certFolder;
+test_support::TestCertificates BackendFixture::certs;
 
 void BackendFixture::SetUpTestSuite() {
-    certFolder = std::make_unique<rest_test::TempFolder>();
-    certs = rest_test::MakeCertificates(certFolder->Path());
+    certFolder = std::make_unique<test_support::TempFolder>();
+    certs = test_support::MakeCertificates(certFolder->Path());
 }
 
 void BackendFixture::TearDownTestSuite() { certFolder.reset(); }
 
 void BackendFixture::SetUp() {
-    data = std::make_unique<rest_test::TempFolder>();
+    data = std::make_unique<test_support::TempFolder>();
     client = std::make_unique<rest::RestClient>(rest::TlsOptions{certs.caFile.string(), certs.pin});
 }
 

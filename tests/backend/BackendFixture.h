@@ -70,9 +70,9 @@ protected:
     };
     Answer Call(rest::Method method, const std::string& path, const std::string& body = {});
 
-    static std::unique_ptr<rest_test::TempFolder> certFolder;
-    static rest_test::TestCertificates certs;
-    std::unique_ptr<rest_test::TempFolder> data;
+    static std::unique_ptr<test_support::TempFolder> certFolder;
+    static test_support::TestCertificates certs;
+    std::unique_ptr<test_support::TempFolder> data;
     std::unique_ptr<backend::BackendServer> server;
     std::unique_ptr<rest::RestClient> client;
 };

@@ -226,8 +226,8 @@ TEST_F(EndpointTest, BadBodiesAreRefusedAndNothingIsStored) {
 }
 
 TEST_F(EndpointTest, ClientsThatDoNotTrustTheServerAreRefused) {
-    rest_test::TempFolder otherFolder;
-    const rest_test::TestCertificates other = rest_test::MakeCertificates(otherFolder.Path());
+    test_support::TempFolder otherFolder;
+    const test_support::TestCertificates other = test_support::MakeCertificates(otherFolder.Path());
     struct Case {
         const char* name;
         rest::TlsOptions tls;

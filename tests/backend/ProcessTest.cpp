@@ -1,16 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <regex>
-#include <sstream>
-#include <thread>
 
+#include "ChildProcess.h"
 #include "TestCertificates.h"
 #include "platform/rest/RestClient.h"
 #include "services/records/Statistic.h"
@@ -19,71 +13,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// blocktower-backend as a child process, its output in a log file.
-class ServerProcess {
-public:
-    ServerProcess(std::vector<std::string> args, std::filesystem::path log) : logFile(std::move(log)) {
-        args.insert(args.begin(), BLOCKTOWER_BACKEND_BINARY);
-        pid = fork();
-        if (pid == 0) {
-            const int fd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    ~ServerProcess() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
-
-    std::string Log() const {
-        std::ifstream in(logFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    /// The port it reports listening on; 0 when it did not come up.
-    int WaitForPort() const {
-        static const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
-        for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
-            std::smatch m;
-            const std::string log = Log();
-            if (std::regex_search(log, m, listening)) return std::stoi(m[1]);
-            std::this_thread::sleep_for(10ms);
-        }
-        return 0;
-    }
-    /// Exit code, or -1 when it did not exit in time or died of a signal.
-    int WaitForExit() {
-        for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        return -1;
-    }
-    void Signal(int signal) const { kill(pid, signal); }
-
-private:
-    std::filesystem::path logFile;
-    pid_t pid = -1;
+/// blocktower-backend as a child process, its output in a log file.
+struct ServerProcess : test_support::ChildProcess {
+    ServerProcess(std::vector<std::string> args, std::filesystem::path log)
+        : ChildProcess(BLOCKTOWER_BACKEND_BINARY, std::move(args), std::move(log)) {}
+    /// The exit code (-signal when killed); -1000 when it is still running after 10 s.
+    int WaitForExit() { return Wait(10s).value_or(-1000); }
 };
 
 class ProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override { certs = rest_test::MakeCertificates(folder.Path() / "cert"); }
+    void SetUp() override { certs = test_support::MakeCertificates(folder.Path() / "cert"); }
 
     std::vector<std::string> Args() const {
         return {"--listen", "127.0.0.1:0", "--db", (folder.Path() / "b.db").string(), "--media-dir",
@@ -98,8 +38,8 @@ protected:
     }
     static std::string Base(int port) { return "https://127.0.0.1:" + std::to_string(port) + "/"; }
 
-    rest_test::TempFolder folder;
-    rest_test::TestCertificates certs;
+    test_support::TempFolder folder;
+    test_support::TestCertificates certs;
 };
 
 TEST_F(ProcessTest, AcknowledgedWritesSurviveKill9) {
@@ -109,7 +49,7 @@ TEST_F(ProcessTest, AcknowledgedWritesSurviveKill9) {
     const std::string picture(300 * 1024, '\x5a');
     {
         ServerProcess server(Args(), folder.Path() / "first.log");
-        const int port = server.WaitForPort();
+        const int port = server.WaitForListeningPort();
         ASSERT_NE(port, 0) << server.Log();
         auto post = client.SendRecord<tower::Statistic>(rest::Method::Post, Base(port) + "/statistics/",
                                                         tower::Statistic{0, 42, 0, 777, 3, "0", "{}", "x"});
@@ -120,10 +60,10 @@ TEST_F(ProcessTest, AcknowledgedWritesSurviveKill9) {
         created = *post.Value();
         mediaAnswer = upload.Value()->body;
         server.Signal(SIGKILL);
-        EXPECT_EQ(server.WaitForExit(), -1) << "killed, not exited";
+        EXPECT_EQ(server.WaitForExit(), -SIGKILL) << "killed, not exited";
     }
     ServerProcess again(Args(), folder.Path() / "second.log");
-    const int port = again.WaitForPort();
+    const int port = again.WaitForListeningPort();
     ASSERT_NE(port, 0) << again.Log();
     auto get = client.GetJson<tower::StatisticResponse>(Base(port) + "/statistics/?account_id=42");
     Settle(client, get);
@@ -142,7 +82,7 @@ TEST_F(ProcessTest, StopsCleanlyOnSigintAndSigtermAndLogsEachRequest) {
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         ServerProcess server(Args(), folder.Path() / ("run" + std::to_string(signal) + ".log"));
-        const int port = server.WaitForPort();
+        const int port = server.WaitForListeningPort();
         ASSERT_NE(port, 0) << server.Log();
         {
             rest::RestClient client({certs.caFile.string(), ""});  // gone before the signal: no idle connection

@@ -20,7 +20,7 @@ long long QueryInt(sqlite3_stmt* statement) {
 }
 
 TEST(SqliteRecordStore, OpensInWalWithFullSyncAndMigratesAnOlderSchema) {
-    rest_test::TempFolder folder;
+    test_support::TempFolder folder;
     const std::string file = (folder.Path() / "old.db").string();
     {
         // A statistics table from before "info" and "created_time" existed, with one row.
@@ -59,7 +59,7 @@ TEST(SqliteRecordStore, OpensInWalWithFullSyncAndMigratesAnOlderSchema) {
 }
 
 TEST(SqliteRecordStore, ClientKeysAreUniqueAndUpdatesNeedARecord) {
-    rest_test::TempFolder folder;
+    test_support::TempFolder folder;
     auto store = backend::SqliteRecordStore::Open((folder.Path() / "s.db").string());
     ASSERT_TRUE(store);
     const auto& access = RecordKinds::Access();
@@ -90,7 +90,7 @@ TEST(SqliteRecordStore, ClientKeysAreUniqueAndUpdatesNeedARecord) {
 namespace {
 
 TEST(SqliteRecordStore, ConcurrentWritesAllLandOnceAndTakenKeysStayTaken) {
-    rest_test::TempFolder folder;
+    test_support::TempFolder folder;
     auto store = backend::SqliteRecordStore::Open((folder.Path() / "c.db").string());
     ASSERT_TRUE(store);
     constexpr int threads = 8;

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <regex>
 #include <thread>
 
 #include "platform/rest/RestClient.h"
@@ -15,18 +14,6 @@
 namespace e2e {
 
 namespace {
-
-/// The port a server reports listening on; 0 when it did not come up within 10 s.
-int WaitForPort(const ChildProcess& server) {
-    static const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
-    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
-        std::smatch m;
-        const std::string log = server.Log();
-        if (std::regex_search(log, m, listening)) return std::stoi(m[1]);
-        std::this_thread::sleep_for(20ms);
-    }
-    return 0;
-}
 
 /// A loopback port nobody listens on (bound, then released).
 int ClosedPort() {
@@ -104,7 +91,7 @@ std::string Trace::Dump() const {
     return out;
 }
 
-E2eWorld::E2eWorld(bool withBackend, bool withRooms) : certs(rest_test::MakeCertificates(folder.Path() / "cert")) {
+E2eWorld::E2eWorld(bool withBackend, bool withRooms) : certs(test_support::MakeCertificates(folder.Path() / "cert")) {
     if (withBackend) {
         std::filesystem::create_directories(folder.Path() / "media");
         backend = std::make_unique<ChildProcess>(
@@ -113,7 +100,7 @@ E2eWorld::E2eWorld(bool withBackend, bool withRooms) : certs(rest_test::MakeCert
                                      "--media-dir", (folder.Path() / "media").string(), "--cert", certs.certFile.string(),
                                      "--key", certs.keyFile.string(), "--seed", BLOCKTOWER_CONTENT_DIR "/levels"},
             folder.Path() / "backend.log");
-        backendPort = WaitForPort(*backend);
+        backendPort = backend->WaitForListeningPort();
         EXPECT_NE(backendPort, 0) << backend->Log();
     } else {
         backendPort = ClosedPort();
@@ -121,7 +108,7 @@ E2eWorld::E2eWorld(bool withBackend, bool withRooms) : certs(rest_test::MakeCert
     if (withRooms) {
         rooms = std::make_unique<ChildProcess>(BLOCKTOWER_ROOMS_BINARY, std::vector<std::string>{"--listen", "127.0.0.1:0"},
                                                folder.Path() / "rooms.log");
-        roomsPort = WaitForPort(*rooms);
+        roomsPort = rooms->WaitForListeningPort();
         EXPECT_NE(roomsPort, 0) << rooms->Log();
     } else {
         roomsPort = ClosedPort();

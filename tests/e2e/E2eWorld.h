@@ -18,6 +18,7 @@
 namespace e2e {
 
 using namespace std::chrono_literals;
+using test_support::ChildProcess;
 
 /// One client's trace: its JSON lines as written so far.
 struct Trace {
@@ -50,8 +51,8 @@ public:
     int LevelCount();
     std::string ServerLogs() const;
 
-    rest_test::TempFolder folder;
-    rest_test::TestCertificates certs;
+    test_support::TempFolder folder;
+    test_support::TestCertificates certs;
     std::unique_ptr<ChildProcess> backend;
     std::unique_ptr<ChildProcess> rooms;
     int backendPort = 0;

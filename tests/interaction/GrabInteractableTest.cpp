@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "VectorNear.h"
 #include "InteractionWorld.h"
 #include "interaction/GrabInteractable.h"
 #include "platform/engine/math/Mathf.h"
@@ -12,11 +13,7 @@ using tower::testing::InteractionWorld;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test_support::ExpectNear;
 
 struct GrabWorld : InteractionWorld {
     GrabInteractable* box = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "VectorNear.h"
 #include "InteractionWorld.h"
 #include "interaction/Grabbable.h"
 #include "interaction/Grabber.h"
@@ -47,11 +48,7 @@ struct GrabberWorld : InteractionWorld {
     }
 };
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test_support::ExpectNear;
 
 }  // namespace
 

@@ -1,8 +1,6 @@
 // Two game clients in separate processes play a two-player round through a real room server.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,14 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/rooms/Server.h"
-
-extern char** environ;
 
 namespace {
 
@@ -58,28 +56,6 @@ Trace ReadTrace(const std::filesystem::path& file) {
     return t;
 }
 
-pid_t Spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    return pid;
-}
-
-class Processes {
-public:
-    ~Processes() {
-        for (pid_t pid : pids) {
-            if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
-        }
-    }
-    std::vector<pid_t> pids;
-};
-
 std::string Joined(const std::vector<std::string>& items) {
     std::string out;
     for (const auto& i : items) out += i + " ";
@@ -100,34 +76,34 @@ TEST(TwoProcesses, TheJoinerSeesTheTowerFollowsTheStatesAndTheTurnAlternates) {
     const auto dir = std::filesystem::temp_directory_path() / ("tower-peers-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string port = std::to_string(server.Port());
-    Processes processes;
-    processes.pids.push_back(Spawn({GAME_PEER_PATH, "127.0.0.1", port, "master", (dir / "master.txt").string()}));
-    ASSERT_GT(processes.pids.back(), 0);
+    auto peer = [&](const char* role) {
+        return std::make_unique<test_support::ChildProcess>(
+            GAME_PEER_PATH, std::vector<std::string>{"127.0.0.1", port, role, (dir / (std::string(role) + ".txt")).string()},
+            dir / (std::string(role) + ".log"));
+    };
+    std::vector<std::unique_ptr<test_support::ChildProcess>> peers;
+    peers.push_back(peer("master"));
 
     const auto deadline = Clock::now() + std::chrono::seconds(90);
-    bool joinerStarted = false;
     int exited = 0;
     int failures = 0;
     while (exited < 2 && Clock::now() < deadline) {
         server.Service(2);
-        if (!joinerStarted) {
+        if (peers.size() == 1) {
             const Trace master = ReadTrace(dir / "master.txt");
-            if (!master.states.empty() && master.states.back() == "PlayingGameState") {
-                processes.pids.push_back(Spawn({GAME_PEER_PATH, "127.0.0.1", port, "joiner", (dir / "joiner.txt").string()}));
-                joinerStarted = true;
-            }
+            if (!master.states.empty() && master.states.back() == "PlayingGameState") peers.push_back(peer("joiner"));
         }
-        for (pid_t& pid : processes.pids) {
-            int status = 0;
-            if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
+        exited = 0;
+        failures = 0;
+        for (const auto& child : peers) {
+            if (const auto code = child->Wait(std::chrono::milliseconds(0))) {
                 ++exited;
-                failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-                pid = 0;
+                failures += *code != 0;
             }
         }
     }
     ASSERT_EQ(exited, 2) << "both peers finish";
-    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(failures, 0) << peers[0]->Log() << peers[1]->Log();
 
     const Trace master = ReadTrace(dir / "master.txt");
     const Trace joiner = ReadTrace(dir / "joiner.txt");

@@ -11,7 +11,7 @@ namespace tower {
 namespace {
 
 TEST(FileUtilTest, CreateFolderSaysWhetherTheFolderIsThere) {
-    const rest_test::TempFolder temp;
+    const test_support::TempFolder temp;
     const auto root = temp.Path();
     ASSERT_TRUE(engine::WriteFileAtomic(root / "file", std::string("x")));
     struct Case {

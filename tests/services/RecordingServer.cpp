@@ -8,7 +8,7 @@
 
 namespace services_test {
 
-RecordingServer::RecordingServer(const rest_test::TestCertificates& certs)
+RecordingServer::RecordingServer(const test_support::TestCertificates& certs)
     : server(std::make_unique<httplib::SSLServer>(certs.certFile.c_str(), certs.keyFile.c_str())),
       responder([](const RecordedRequest&) { return CannedAnswer{}; }) {
     const auto handle = [this](const httplib::Request& req, httplib::Response& res) {

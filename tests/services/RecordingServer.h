@@ -36,7 +36,7 @@ class RecordingServer {
 public:
     using Responder = std::function<CannedAnswer(const RecordedRequest&)>;
 
-    explicit RecordingServer(const rest_test::TestCertificates& certs);
+    explicit RecordingServer(const test_support::TestCertificates& certs);
     ~RecordingServer();
     RecordingServer(const RecordingServer&) = delete;
     RecordingServer& operator=(const RecordingServer&) = delete;

@@ -7,17 +7,17 @@
 
 namespace services_test {
 
-std::unique_ptr<rest_test::TempFolder> ServiceFixture::certFolder;
-rest_test::TestCertificates ServiceFixture::certs;
+std::unique_ptr<test_support::TempFolder> ServiceFixture::certFolder;
+test_support::TestCertificates ServiceFixture::certs;
 
 void ServiceFixture::SetUpTestSuite() {
-    certFolder = std::make_unique<rest_test::TempFolder>();
-    certs = rest_test::MakeCertificates(certFolder->Path());
+    certFolder = std::make_unique<test_support::TempFolder>();
+    certs = test_support::MakeCertificates(certFolder->Path());
 }
 
 void ServiceFixture::TearDownTestSuite() { certFolder.reset(); }
 
-void ServiceFixture::SetUp() { data = std::make_unique<rest_test::TempFolder>(); }
+void ServiceFixture::SetUp() { data = std::make_unique<test_support::TempFolder>(); }
 
 void ServiceFixture::TearDown() {
     world.reset();

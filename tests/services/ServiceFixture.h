@@ -43,9 +43,9 @@ protected:
     std::vector<engine::Json> Rows(const backend::RecordKind& kind,
                                    std::vector<std::pair<std::string, engine::Json>> equals = {});
 
-    static std::unique_ptr<rest_test::TempFolder> certFolder;
-    static rest_test::TestCertificates certs;
-    std::unique_ptr<rest_test::TempFolder> data;
+    static std::unique_ptr<test_support::TempFolder> certFolder;
+    static test_support::TestCertificates certs;
+    std::unique_ptr<test_support::TempFolder> data;
     std::unique_ptr<backend::BackendServer> server;
     std::unique_ptr<RecordingServer> recorder;
     std::unique_ptr<engine::World> world;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "VectorNear.h"
 #include "platform/engine/math/Bounds.h"
 #include "platform/engine/math/Mathf.h"
 #include "platform/engine/math/Matrix4x4.h"
@@ -9,11 +10,7 @@ using namespace engine;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test_support::ExpectNear;
 
 }  // namespace
 

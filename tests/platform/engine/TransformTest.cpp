@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "VectorNear.h"
 #include "platform/engine/core/World.h"
 
 using namespace engine;
 
 namespace {
-void ExpectNear(Vector3 a, Vector3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
+using test_support::ExpectNear;
 }  // namespace
 
 TEST(Transform, HierarchyPosesAndReparenting) {

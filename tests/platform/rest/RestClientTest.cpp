@@ -16,8 +16,8 @@
 
 using namespace std::chrono_literals;
 using engine::Json;
-using rest_test::TempFolder;
-using rest_test::TestCertificates;
+using test_support::TempFolder;
+using test_support::TestCertificates;
 
 namespace {
 
@@ -120,8 +120,8 @@ class RestClientTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder = std::make_unique<TempFolder>();
-        certs = rest_test::MakeCertificates(folder->Path() / "trusted");
-        otherCerts = rest_test::MakeCertificates(folder->Path() / "other");
+        certs = test_support::MakeCertificates(folder->Path() / "trusted");
+        otherCerts = test_support::MakeCertificates(folder->Path() / "other");
         server = std::make_unique<TestServer>(certs, "127.0.0.1");
     }
     static void TearDownTestSuite() {

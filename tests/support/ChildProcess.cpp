@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
-namespace e2e {
+namespace test_support {
 
 ChildProcess::ChildProcess(std::string program, std::vector<std::string> args, std::filesystem::path log)
     : logFile(std::move(log)) {
@@ -41,6 +42,17 @@ std::string ChildProcess::Log() const {
     return text.str();
 }
 
+int ChildProcess::WaitForListeningPort(std::chrono::milliseconds limit) const {
+    static const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
+    for (const auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+        std::smatch m;
+        const std::string log = Log();
+        if (std::regex_search(log, m, listening)) return std::stoi(m[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
 std::optional<int> ChildProcess::Wait(std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!exitCode && pid > 0) {
@@ -62,4 +74,4 @@ void ChildProcess::Signal(int signal) {
     if (pid > 0 && !exitCode) kill(pid, signal);
 }
 
-}  // namespace e2e
+}  // namespace test_support

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace test_support {
 
 class ChildProcess {
 public:
@@ -19,6 +19,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     std::string Log() const;
+    /// The port it reports in a "listening on 127.0.0.1:PORT" line; 0 when none comes within `limit`.
+    int WaitForListeningPort(std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
     /// The exit code; -signal when killed; none while it still runs after `limit`.
     std::optional<int> Wait(std::chrono::milliseconds limit);
     bool Running();
@@ -30,4 +32,4 @@ private:
     std::filesystem::path logFile;
 };
 
-}  // namespace e2e
+}  // namespace test_support

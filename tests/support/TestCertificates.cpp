@@ -6,7 +6,7 @@
 #include <fstream>
 #include <random>
 
-namespace rest_test {
+namespace test_support {
 
 TempFolder::TempFolder() {
     std::random_device random;
@@ -29,4 +29,4 @@ TestCertificates MakeCertificates(const std::filesystem::path& dir) {
     return c;
 }
 
-}  // namespace rest_test
+}  // namespace test_support

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace rest_test {
+namespace test_support {
 
 class TempFolder {
 public:
@@ -29,4 +29,4 @@ struct TestCertificates {
 /// A new CA and server certificate (127.0.0.1, localhost) under dir; fails the test on error.
 TestCertificates MakeCertificates(const std::filesystem::path& dir);
 
-}  // namespace rest_test
+}  // namespace test_support
