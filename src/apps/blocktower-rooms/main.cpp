@@ -37,6 +37,19 @@ int main(int argc, char** argv) {
     app.add_option("--max-objects-per-actor", settings.maxObjectsPerActor, "live networked objects per actor")->capture_default_str();
     app.add_option("--max-peers", settings.maxPeers, "connections at once (at most 4095)")->capture_default_str()->check(CLI::Range(1, 4095));
     app.add_option("--message-rate", settings.messageRate, "messages per second a peer may send")->capture_default_str();
+    app.add_option("--max-rooms-per-peer", settings.maxRoomsPerPeer, "open rooms one connection may have created")->capture_default_str();
+    app.add_option("--max-rooms-per-address", settings.maxRoomsPerAddress, "open rooms all connections from one address may have created")->capture_default_str();
+    app.add_option("--max-player-ttl", settings.maxPlayerTtl, "seconds a seat may wait for its player, at most")->capture_default_str();
+    app.add_option("--max-empty-room-ttl", settings.maxEmptyRoomTtl, "seconds an empty room may stay, at most")->capture_default_str();
+    app.add_option("--max-cached-events", settings.maxCachedEvents, "cached events per room")->capture_default_str();
+    app.add_option("--max-cached-event-bytes", settings.maxCachedEventBytes, "bytes of cached events per room")->capture_default_str();
+    app.add_option("--max-room-object-bytes", settings.maxRoomObjectBytes, "bytes of networked objects per room")->capture_default_str();
+    app.add_option("--idle-after", settings.idleAfter, "seconds of silence after which a member no longer counts as waiting")->capture_default_str();
+    app.add_option("--max-peers-per-address", settings.maxPeersPerAddress, "connections at once from one address")->capture_default_str()->check(CLI::Range(1, 4095));
+    app.add_option("--connect-rate", settings.connectRate, "connection attempts per second from one address")->capture_default_str();
+    app.add_option("--connect-burst", settings.connectBurst, "connection attempts at once from one address")->capture_default_str();
+    settings.statusInterval = 60.0;
+    app.add_option("--status-interval", settings.statusInterval, "seconds between status lines (rooms, peers, memory); 0: none")->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
     const auto endpoint = engine::ParseHostPort(listen);

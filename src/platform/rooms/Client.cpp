@@ -1,6 +1,7 @@
 #include "Client.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "Server.h"
 #include "platform/engine/core/GameObject.h"
@@ -9,6 +10,11 @@
 namespace rooms {
 
 namespace {
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 const char* OpName(Op op) {
     switch (op) {
         case Op::JoinRandom: return "JoinRandomRoom";
@@ -341,6 +347,7 @@ void Client::Service() {
                 case ENET_EVENT_TYPE_NONE: break;
             }
         }
+        if (InRoom() && SteadySeconds() - lastSend >= settings.keepAliveSeconds) Send(Message{Op::KeepAlive, {}});
         if (host) enet_host_flush(host.get());
     }
     if (embedded) embedded->Service(0);
@@ -348,6 +355,7 @@ void Client::Service() {
 
 void Client::Send(const Message& message, std::uint8_t channel, bool reliable) {
     if (!peer) return;
+    lastSend = SteadySeconds();
     scratch.clear();
     EncodeMessage(message, scratch);
     ENetPacket* packet = enet_packet_create(scratch.data(), scratch.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);

@@ -156,6 +156,7 @@ private:
     int nextViewSuffix = 1;
     std::vector<CallbackTarget*> callbackTargets;
     double lastPoseSend = -1.0;
+    double lastSend = 0.0;  ///< steady seconds; silence in a room is broken by a keep-alive
     DecodeLimits limits;
     Bytes scratch;
 };

@@ -17,6 +17,9 @@ struct ClientSettings {
     std::uint32_t connectTimeoutMs = 5000;
     std::uint32_t timeoutMinMs = 5000;   ///< silence after which the server counts as gone, at least
     std::uint32_t timeoutMaxMs = 10000;  ///< ... and at most
+    /// Seconds of silence in a room after which the client says it is still there: the server
+    /// seats random joiners only with members it hears from.
+    double keepAliveSeconds = 5.0;
     /// Settings of the in-process server (a few players on this machine).
     ServerSettings embeddedServer = [] {
         ServerSettings s;

@@ -33,6 +33,7 @@ enum class Op : std::uint8_t {
     TransferOwnership = 10,
     Rpc = 11,
     Pose = 12,
+    KeepAlive = 13,  ///< nothing to say; tells the server the client is still there
     // server to client
     Welcome = 64,
     OperationFailed = 65,

@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "ConnectionGate.h"
 #include "EnetHost.h"
 #include "ServerCore.h"
+#include "ThrottledLog.h"
 
 namespace rooms {
 
@@ -35,6 +37,11 @@ private:
     void Send(std::span<const int> sessions, std::uint8_t channel, const Bytes& bytes, bool reliable) override;
     void Close(int session, DisconnectCause cause) override;
     void HandleEvent(const ENetEvent& event);
+    /// Looks at a datagram before ENet does; false drops it (a connection attempt refused).
+    bool Screen(const ENetHost& host);
+    static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent* event);
+    double Now() const;
+    void LogStatusWhenDue(double now);
 
     EnetLibrary library;
     ServerSettings settings;
@@ -42,6 +49,9 @@ private:
     EnetHostPtr host;
     std::map<int, ENetPeer*> peers;
     int nextSession = 1;
+    ConnectionGate gate;
+    ThrottledLog refusals;
+    double lastStatus = 0.0;
 };
 
 }  // namespace rooms

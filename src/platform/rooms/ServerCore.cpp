@@ -17,8 +17,13 @@ double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-/// Seconds from a millisecond parameter; negative means forever.
-double TtlSeconds(std::int64_t ms) { return ms < 0 ? -1.0 : static_cast<double>(ms) / 1000.0; }
+/// Seconds from a millisecond parameter, at most `bound`; negative (forever) gets the bound too.
+double TtlSeconds(std::int64_t ms, double bound) {
+    return ms < 0 ? bound : std::min(bound, static_cast<double>(ms) / 1000.0);
+}
+
+/// What a networked object costs its room besides its data: bookkeeping and room for its state.
+constexpr size_t kObjectReserveBytes = 1024;
 
 bool IsSceneView(std::int64_t viewId) { return viewId > 0 && viewId < kViewIdsPerActor; }
 
@@ -36,12 +41,20 @@ const ServerRoom* ServerCore::FindRoom(const std::string& name) const {
     return it == rooms.end() ? nullptr : it->second.get();
 }
 
-void ServerCore::OnConnected(int id) {
+void ServerCore::OnConnected(int id, std::string address) {
     Session session;
     session.id = id;
+    session.address = std::move(address);
     session.tokens = settings.messageBurst;
     session.lastRefill = Now();
+    session.lastHeard = session.lastRefill;
     sessions[id] = session;
+}
+
+size_t ServerCore::HeldBytes() const {
+    size_t bytes = 0;
+    for (const auto& [name, room] : rooms) bytes += room->cacheBytes + room->objectBytes;
+    return bytes;
 }
 
 void ServerCore::OnDisconnected(int id) {
@@ -65,21 +78,19 @@ void ServerCore::OnReceived(int id, std::uint8_t channel, std::span<const std::u
     if (it == sessions.end()) return;
     Session& session = it->second;
     if (!TakeToken(session)) {
-        engine::LogWarning("Server: session {0} sends too many messages; closing it", id);
-        Close(session, DisconnectCause::TooManyMessages);
+        Close(session, DisconnectCause::TooManyMessages, "too many messages");
         return;
     }
     if (bytes.size() > settings.maxMessageBytes) {
-        engine::LogWarning("Server: session {0} sent {1} bytes, over the limit; closing it", id, bytes.size());
-        Close(session, DisconnectCause::MessageTooLarge);
+        Close(session, DisconnectCause::MessageTooLarge, fmt::format("{0} bytes in one message", bytes.size()));
         return;
     }
     auto message = DecodeMessage(bytes, limits);
     if (!message) {
-        engine::LogWarning("Server: session {0} sent a malformed message ({1}); closing it", id, message.error());
-        Close(session, DisconnectCause::MalformedMessage);
+        Close(session, DisconnectCause::MalformedMessage, "malformed message: " + message.error());
         return;
     }
+    session.lastHeard = Now();
     Handle(session, *message, channel);
 }
 
@@ -89,12 +100,12 @@ void ServerCore::Handle(Session& session, const Message& message, std::uint8_t c
         return;
     }
     if (!session.welcomed || static_cast<int>(message.op) >= static_cast<int>(Op::Welcome)) {
-        engine::LogWarning("Server: session {0} broke the protocol (operation {1}); closing it", session.id,
-                           static_cast<int>(message.op));
-        Close(session, DisconnectCause::MalformedMessage);
+        Close(session, DisconnectCause::MalformedMessage,
+              fmt::format("broke the protocol (operation {0})", static_cast<int>(message.op)));
         return;
     }
     switch (message.op) {
+        case Op::KeepAlive: return;
         case Op::JoinRandom: HandleJoinRandom(session, message); return;
         case Op::CreateRoom: HandleCreateRoom(session, message); return;
         case Op::JoinRoom: HandleJoinRoom(session, message); return;
@@ -124,9 +135,8 @@ void ServerCore::HandleHello(Session& session, const Message& message) {
         return;
     }
     if (message.Int(param::Version, -1) != kProtocolVersion) {
-        engine::LogWarning("Server: session {0} speaks protocol {1}, not {2}; closing it", session.id,
-                           message.Int(param::Version, -1), kProtocolVersion);
-        Close(session, DisconnectCause::ProtocolMismatch);
+        Close(session, DisconnectCause::ProtocolMismatch,
+              fmt::format("speaks protocol {0}, not {1}", message.Int(param::Version, -1), kProtocolVersion));
         return;
     }
     session.appVersion = message.String(param::AppVersion).substr(0, kMaxNameLength);
@@ -140,14 +150,42 @@ void ServerCore::HandleJoinRandom(Session& session, const Message& message) {
         Fail(session, message.op, error::AlreadyInRoom, "Already in a room");
         return;
     }
+    // The room open longest whose player still waits: rooms left empty, or held only by members
+    // that fell silent, would seat the joiner alone.
+    const double now = Now();
     for (const auto& name : roomOrder) {
         ServerRoom& room = *rooms.at(name);
-        if (room.appVersion == session.appVersion && room.open && room.visible && room.HasSeat()) {
+        if (room.appVersion == session.appVersion && room.open && room.visible && room.HasSeat() &&
+            HasWaitingPlayer(room, now)) {
             AddActor(session, room, message.TableParam(param::Properties), false);
             return;
         }
     }
     Fail(session, message.op, error::NoMatchFound, "No match found");
+}
+
+bool ServerCore::HasWaitingPlayer(const ServerRoom& room, double now) const {
+    for (const auto& [number, actor] : room.actors) {
+        if (!actor.IsActive()) continue;
+        const auto it = sessions.find(actor.session);
+        if (it != sessions.end() && now - it->second.lastHeard < settings.idleAfter) return true;
+    }
+    return false;
+}
+
+bool ServerCore::MayOpenRoom(const Session& session, const Message& message) {
+    const char* refusal = nullptr;
+    if (session.roomsOpen >= settings.maxRoomsPerPeer) {
+        refusal = "too many rooms from one connection";
+    } else if (const auto it = roomsByAddress.find(session.address);
+               !session.address.empty() && it != roomsByAddress.end() && it->second >= settings.maxRoomsPerAddress) {
+        refusal = "too many rooms from one address";
+    }
+    if (!refusal) return true;
+    refusals.Warn(refusal, Now(), fmt::format("Server: no room for session {0} from {1}: {2}", session.id,
+                                               session.address, refusal));
+    Fail(session, message.op, error::LimitExceeded, std::string("Too many rooms: ") + refusal);
+    return false;
 }
 
 void ServerCore::HandleCreateRoom(Session& session, const Message& message) {
@@ -165,6 +203,7 @@ void ServerCore::HandleCreateRoom(Session& session, const Message& message) {
         Fail(session, message.op, error::RoomNameTaken, "A room of that name exists");
         return;
     }
+    if (!MayOpenRoom(session, message)) return;
     auto room = std::make_unique<ServerRoom>();
     room->name = name;
     room->appVersion = session.appVersion;
@@ -173,10 +212,14 @@ void ServerCore::HandleCreateRoom(Session& session, const Message& message) {
                                                                                   : static_cast<int>(maxPlayers);
     room->visible = message.Bool(param::Visible, true);
     room->open = message.Bool(param::Open, true);
-    room->playerTtl = TtlSeconds(message.Int(param::PlayerTtl, 0));
-    room->emptyRoomTtl = std::max(0.0, TtlSeconds(message.Int(param::EmptyRoomTtl, 0)));
+    room->playerTtl = TtlSeconds(message.Int(param::PlayerTtl, 0), settings.maxPlayerTtl);
+    room->emptyRoomTtl = std::max(0.0, TtlSeconds(message.Int(param::EmptyRoomTtl, 0), settings.maxEmptyRoomTtl));
     room->cleanup = message.Bool(param::CleanupCache, true);
     room->broadcastProps = message.Bool(param::BroadcastProps, true);
+    room->creatorSession = session.id;
+    room->creatorAddress = session.address;
+    ++session.roomsOpen;
+    if (!session.address.empty()) ++roomsByAddress[session.address];
     ServerRoom& ref = *room;
     rooms[name] = std::move(room);
     roomOrder.push_back(name);
@@ -328,10 +371,15 @@ void ServerCore::RemoveActor(ServerRoom& room, int number) {
             }
         }
         for (const int viewId : gone) {
+            room.objectBytes -= room.objects.at(viewId).bytes;
             room.objects.erase(viewId);
             SendToRoom(room, Message{Op::Destroyed, {{param::ViewId, viewId}}}, number);
         }
-        std::erase_if(room.cache, [number](const CachedEvent& e) { return e.sender == number; });
+        std::erase_if(room.cache, [&room, number](const CachedEvent& e) {
+            if (e.sender != number) return false;
+            room.cacheBytes -= e.bytes;
+            return true;
+        });
     }
     for (auto it = room.sceneOwners.begin(); it != room.sceneOwners.end();) {
         it = it->second == number ? room.sceneOwners.erase(it) : std::next(it);
@@ -353,6 +401,10 @@ void ServerCore::CloseRoomIfDone(const std::string& name) {
     const ServerRoom& room = *it->second;
     if (!room.actors.empty() || Now() - room.emptySince < room.emptyRoomTtl) return;
     engine::Log("Server: room {0} closed", name);
+    if (const auto creator = sessions.find(room.creatorSession); creator != sessions.end()) --creator->second.roomsOpen;
+    if (const auto address = roomsByAddress.find(room.creatorAddress); address != roomsByAddress.end() && --address->second <= 0) {
+        roomsByAddress.erase(address);
+    }
     rooms.erase(it);
     std::erase(roomOrder, name);
 }
@@ -363,6 +415,7 @@ void ServerCore::Tick() {
     const double now = Now();
     if (now - lastTick < kTickInterval) return;
     lastTick = now;
+    refusals.Flush(now);
     std::vector<std::string> empty;
     for (auto& [name, room] : rooms) {
         std::vector<int> expired;
@@ -408,11 +461,13 @@ void ServerCore::HandleRaiseEvent(Session& session, ServerRoom& room, const Mess
     const Message event{Op::Event,
                         {{param::Code, static_cast<int>(code)}, {param::Sender, session.actor}, {param::Data, data ? *data : Value()}}};
     if (message.Bool(param::Cache, false)) {
-        if (room.cache.size() >= settings.maxCachedEvents) {
+        const size_t bytes = sizeof(CachedEvent) + (data ? rooms::HeldBytes(*data) : 0);
+        if (room.cache.size() >= settings.maxCachedEvents || room.cacheBytes + bytes > settings.maxCachedEventBytes) {
             Fail(session, message.op, error::LimitExceeded, "Event cache full");
             return;
         }
-        room.cache.push_back(CachedEvent{session.actor, static_cast<int>(code), data ? *data : Value()});
+        room.cache.push_back(CachedEvent{session.actor, static_cast<int>(code), data ? *data : Value(), bytes});
+        room.cacheBytes += bytes;
     }
     const bool reliable = message.Bool(param::Reliable, true);
     const std::uint8_t channel = reliable ? kReliableChannel : kPoseChannel;
@@ -448,6 +503,12 @@ void ServerCore::HandleInstantiate(Session& session, ServerRoom& room, const Mes
     }
     object.group = static_cast<int>(message.Int(param::Group, 0));
     if (const Value* d = message.Param(param::Data)) object.data = *d;
+    object.bytes = kObjectReserveBytes + object.templateName.capacity() + rooms::HeldBytes(object.data);
+    if (room.objectBytes + object.bytes > settings.maxRoomObjectBytes) {
+        Fail(session, message.op, error::LimitExceeded, "The room holds too much object data", object.viewId);
+        return;
+    }
+    room.objectBytes += object.bytes;
     object.owner = session.actor;
     object.creator = session.actor;
     object.order = room.nextOrder++;
@@ -467,6 +528,7 @@ void ServerCore::HandleDestroy(Session& session, ServerRoom& room, const Message
         SendTo(session.id, Message{Op::Instantiated, ObjectTable(it->second)});  // gives back the refused copy
         return;
     }
+    room.objectBytes -= it->second.bytes;
     room.objects.erase(it);
     SendToRoom(room, Message{Op::Destroyed, {{param::ViewId, viewId}}}, session.actor);
 }
@@ -540,6 +602,8 @@ void ServerCore::HandlePose(Session& session, ServerRoom& room, const Message& m
             const std::int64_t sequence = parts && !parts->empty() ? (*parts)[0].AsInt(-1) : -1;
             // Reliable and unreliable poses travel apart; an older one must not replace a newer one.
             if (sequence <= it->second.stateSequence) continue;
+            // The state is kept for late joiners within the object's reserve; a bigger one is not relayed.
+            if (rooms::HeldBytes((*pair)[1]) > kObjectReserveBytes) continue;
             it->second.stateSequence = sequence;
             it->second.state = (*pair)[1];
         }
@@ -566,7 +630,9 @@ std::string ServerCore::NewRoomName() {
     }
 }
 
-void ServerCore::Close(Session& session, DisconnectCause cause) {
+void ServerCore::Close(Session& session, DisconnectCause cause, const std::string& why) {
+    refusals.Warn(ToString(cause), Now(),
+                  fmt::format("Server: closing session {0} from {1}: {2}", session.id, session.address, why));
     const int id = session.id;
     LeaveCurrentRoom(session, true);
     sessions.erase(id);

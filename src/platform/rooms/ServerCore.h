@@ -12,6 +12,7 @@
 
 #include "Message.h"
 #include "ServerRoom.h"
+#include "ThrottledLog.h"
 #include "ServerSettings.h"
 #include "ServerTransport.h"
 
@@ -21,7 +22,8 @@ class ServerCore {
 public:
     ServerCore(ServerSettings settings, ServerTransport& transport);
 
-    void OnConnected(int session);
+    /// `address` (the peer's IP) is charged with the rooms the session creates.
+    void OnConnected(int session, std::string address = {});
     void OnReceived(int session, std::uint8_t channel, std::span<const std::uint8_t> bytes);
     void OnDisconnected(int session);
     /// Expires inactive actors and empty rooms.
@@ -31,10 +33,13 @@ public:
     size_t SessionCount() const { return sessions.size(); }
     const ServerRoom* FindRoom(const std::string& name) const;
     const ServerSettings& Settings() const { return settings; }
+    /// What the rooms hold in cached events and networked objects, as charged to their budgets.
+    size_t HeldBytes() const;
 
 private:
     struct Session {
         int id = 0;
+        std::string address;
         bool welcomed = false;
         std::string appVersion;
         std::string nickName;
@@ -42,12 +47,18 @@ private:
         int actor = 0;
         double tokens = 0.0;
         double lastRefill = 0.0;
+        double lastHeard = 0.0;  ///< when its last message arrived
+        int roomsOpen = 0;       ///< rooms it created that are still open
     };
 
     double Now() const;
     bool TakeToken(Session& session);
     void Handle(Session& session, const Message& message, std::uint8_t channel);
     void HandleHello(Session& session, const Message& message);
+    /// True when the session may open one more room; answers the refusal itself.
+    bool MayOpenRoom(const Session& session, const Message& message);
+    /// An active member has been heard from lately: someone is there to play with.
+    bool HasWaitingPlayer(const ServerRoom& room, double now) const;
     void HandleJoinRandom(Session& session, const Message& message);
     void HandleCreateRoom(Session& session, const Message& message);
     void HandleJoinRoom(Session& session, const Message& message);
@@ -68,7 +79,7 @@ private:
     void RemoveActor(ServerRoom& room, int actorNumber);
     void SwitchMasterIfGone(ServerRoom& room);
     void CloseRoomIfDone(const std::string& name);
-    void Close(Session& session, DisconnectCause cause);
+    void Close(Session& session, DisconnectCause cause, const std::string& why);
 
     ServerRoom* RoomOf(const Session& session);
     std::string NewRoomName();
@@ -86,6 +97,8 @@ private:
     std::map<int, Session> sessions;
     std::map<std::string, std::unique_ptr<ServerRoom>> rooms;
     std::vector<std::string> roomOrder;  ///< creation order, for join random
+    std::map<std::string, int> roomsByAddress;  ///< open rooms per creator address
+    ThrottledLog refusals;
     std::mt19937_64 random;
     DecodeLimits limits;
     Bytes scratch;

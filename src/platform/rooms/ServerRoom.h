@@ -33,12 +33,14 @@ struct ServerObject {
     Value state;  ///< latest synced state from the owner
     std::int64_t stateSequence = -1;
     long long order = 0;
+    size_t bytes = 0;  ///< what it counts against the room's object budget
 };
 
 struct CachedEvent {
     int sender = 0;
     int code = 0;
     Value data;
+    size_t bytes = 0;  ///< what it counts against the room's cache budget
 };
 
 struct ServerRoom {
@@ -58,7 +60,11 @@ struct ServerRoom {
     long long nextOrder = 0;
     std::map<int, int> sceneOwners;
     std::vector<CachedEvent> cache;
+    size_t cacheBytes = 0;
+    size_t objectBytes = 0;
     double emptySince = 0.0;
+    int creatorSession = 0;       ///< charged with the room while both exist
+    std::string creatorAddress;   ///< charged with the room while it exists
 
     int ActiveCount() const {
         int n = 0;

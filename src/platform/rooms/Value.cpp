@@ -106,4 +106,25 @@ std::string ToString(const Value& value) {
     return "?";
 }
 
+size_t HeldBytes(const Value& value) {
+    // A map entry carries its key and value plus the tree node's links (about four words).
+    constexpr size_t kMapNodeBytes = sizeof(Key) + sizeof(Value) + 4 * sizeof(void*);
+    switch (value.GetType()) {
+        case Value::Type::String: return sizeof(Value) + value.AsString().capacity();
+        case Value::Type::Array: {
+            size_t bytes = sizeof(Value);
+            for (const Value& item : *value.AsArray()) bytes += HeldBytes(item);
+            return bytes;
+        }
+        case Value::Type::Table: {
+            size_t bytes = sizeof(Value);
+            for (const auto& [key, item] : *value.AsTable()) {
+                bytes += kMapNodeBytes - sizeof(Value) + HeldBytes(item) + (key.IsString() ? key.String().capacity() : 0);
+            }
+            return bytes;
+        }
+        default: return sizeof(Value);
+    }
+}
+
 }  // namespace rooms

@@ -129,5 +129,7 @@ private:
 
 /// Readable form for logs and test failures.
 std::string ToString(const Value& value);
+/// Memory a value takes, roughly, containers and strings included (for the server's quotas).
+size_t HeldBytes(const Value& value);
 
 }  // namespace rooms

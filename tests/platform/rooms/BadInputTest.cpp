@@ -15,17 +15,6 @@ Bytes Hello(int protocol = kProtocolVersion, const char* appVersion = "1.0") {
     return EncodeMessage(Message{Op::Hello, {{param::Version, protocol}, {param::AppVersion, appVersion}}});
 }
 
-/// a raises an event to b and hears b's answer: the room still works.
-bool RoomStillWorks(Harness& h, Peer& a, Peer& b, int round) {
-    const auto code = static_cast<std::uint8_t>(round);
-    const std::string asked = "event " + std::to_string(code) + " from 1";
-    const std::string answered = "event " + std::to_string(code) + " from 2";
-    a.client->RaiseEvent(code, round);
-    if (!h.PumpUntil([&] { return b.recorder.Has(asked); })) return false;
-    b.client->RaiseEvent(code, round);
-    return h.PumpUntil([&] { return a.recorder.Has(answered); });
-}
-
 TEST(BadInput, AGarbledPeerIsClosedAndTheRoomKeepsWorking) {
     Harness h;
     Peer& a = h.AddPeer();
@@ -66,7 +55,7 @@ TEST(BadInput, AGarbledPeerIsClosedAndTheRoomKeepsWorking) {
             return raw.disconnected;
         }));
         EXPECT_EQ(static_cast<DisconnectCause>(raw.disconnectData), c.cause);
-        EXPECT_TRUE(RoomStillWorks(h, a, b, ++round));
+        EXPECT_TRUE(h.RoomStillWorks(a, b, ++round));
         EXPECT_EQ(a.client->PlayerList().size(), 2u);
     }
     EXPECT_EQ(h.server.Core().SessionCount(), 2u);
@@ -133,7 +122,7 @@ TEST(BadInput, RefusedRequestsAnswerWithAnErrorAndChangeNothing) {
     EXPECT_NE(a.client->GetView(viewId), nullptr);
     EXPECT_NE(b.client->GetView(viewId), nullptr);
     EXPECT_EQ(a.client->GetView(viewId)->OwnerActorNr(), 1);
-    EXPECT_TRUE(RoomStillWorks(h, a, b, 1));
+    EXPECT_TRUE(h.RoomStillWorks(a, b, 1));
 }
 
 TEST(BadInput, AFloodingPeerIsDisconnectedAlone) {
@@ -160,7 +149,7 @@ TEST(BadInput, AFloodingPeerIsDisconnectedAlone) {
     EXPECT_LT(a.recorder.Count("event 5 from 3"), 50);
     ASSERT_TRUE(h.PumpUntil([&] { return a.client->PlayerList().size() == 2; }));
     h.now += 10.0;  // the others' allowance refills
-    EXPECT_TRUE(RoomStillWorks(h, a, b, 1));
+    EXPECT_TRUE(h.RoomStillWorks(a, b, 1));
 }
 
 TEST(BadInput, ASilentPeerTimesOutAndTheMasterSwitches) {

@@ -1,6 +1,7 @@
 #include "RoomsHarness.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace rooms::test {
 
@@ -28,6 +29,7 @@ ClientSettings Harness::Settings() const {
     ClientSettings s;
     s.serverHost = "127.0.0.1";
     s.serverPort = server.Port();
+    s.keepAliveSeconds = keepAliveSeconds;
     return s;
 }
 
@@ -67,7 +69,26 @@ void Harness::MakeRoom(Peer& a, std::vector<Peer*> others, RoomOptions options) 
     }
 }
 
-RawPeer::RawPeer(std::uint16_t port) : host(enet_host_create(nullptr, 1, kChannelCount, 0, 0)) {
+bool Harness::RoomStillWorks(Peer& a, Peer& b, int round) {
+    const auto code = static_cast<std::uint8_t>(round);
+    const std::string asked = "event " + std::to_string(code) + " from 1";
+    const std::string answered = "event " + std::to_string(code) + " from 2";
+    a.client->RaiseEvent(code, round);
+    if (!PumpUntil([&] { return b.recorder.Has(asked); })) return false;
+    b.client->RaiseEvent(code, round);
+    return PumpUntil([&] { return a.recorder.Has(answered); });
+}
+
+EnetHostPtr BoundHost(const char* from, size_t peers) {
+    if (!from) return EnetHostPtr(enet_host_create(nullptr, peers, kChannelCount, 0, 0));
+    ENetAddress bind{};
+    enet_address_set_host(&bind, from);
+    bind.port = 0;
+    return EnetHostPtr(enet_host_create(&bind, peers, kChannelCount, 0, 0));
+}
+
+RawPeer::RawPeer(std::uint16_t port, const char* from) : host(BoundHost(from, 1)) {
+    if (!host) throw std::runtime_error(std::string("RawPeer: cannot bind ") + (from ? from : "a UDP socket"));
     ENetAddress address{};
     enet_address_set_host(&address, "127.0.0.1");
     address.port = port;

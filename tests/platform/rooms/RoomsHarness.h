@@ -68,16 +68,23 @@ public:
     void Pump(int rounds = 30);
     /// Creates a room on `a` and joins `others` to it by name.
     void MakeRoom(Peer& a, std::vector<Peer*> others, RoomOptions options = {});
+    /// Actor 1 (`a`) raises event `round` to actor 2 (`b`) and hears its answer: the room still works.
+    bool RoomStillWorks(Peer& a, Peer& b, int round);
 
     Server server;
     double now = 100.0;  ///< the server's clock, seconds
+    double keepAliveSeconds = 5.0;  ///< of the clients added from now on
     std::vector<std::unique_ptr<Peer>> peers;
 };
+
+/// An ENet client host with `peers` slots bound to `from` (any address when null).
+EnetHostPtr BoundHost(const char* from, size_t peers);
 
 /// A bare ENet peer that sends whatever bytes a test gives it.
 class RawPeer {
 public:
-    explicit RawPeer(std::uint16_t port);
+    /// Connects from `from` (a loopback address such as 127.0.0.2), or from any address.
+    explicit RawPeer(std::uint16_t port, const char* from = nullptr);
     ~RawPeer();
     void Send(const Bytes& bytes, std::uint8_t channel = kReliableChannel);
     void Send(const Message& message) { Send(EncodeMessage(message)); }
