@@ -5,30 +5,24 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/config/CommandLine.h"
 #include "platform/engine/config/Config.h"
-#include "platform/engine/core/GameObject.h"
 #include "platform/engine/device/DataFolder.h"
 #include "platform/engine/device/DeviceInfo.h"
 #include "platform/engine/io/HostPort.h"
-#include "platform/engine/input/ScriptedInput.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/settings/Settings.h"
-#include "platform/engine/render/Camera.h"
 #include "platform/engine/shell/Application.h"
 #include "platform/engine/shell/TestScene.h"
 #include "framework/ApplicationEvents.h"
-#include "scene/AutoPlayer.h"
+#include "scene/Bots.h"
 #include "scene/GameIcon.h"
-#include "scene/EditMode.h"
-#include "scene/LevelBuilderBot.h"
 #include "scene/LevelGenerator.h"
 #include "scene/MainScene.h"
-#include "scene/QuitRelay.h"
 #include "scene/SceneSettings.h"
-#include "scene/TraceRecorder.h"
 
 namespace {
 
@@ -38,6 +32,46 @@ constexpr float FastFrame = 1.0f / 60.0f;
 volatile std::sig_atomic_t stopSignal = 0;
 
 void OnStopSignal(int) { stopSignal = 1; }
+
+/// The game's own options beside the engine's flags.
+void DeclareOptions(engine::CommandLine& cli) {
+    tower::BackendConfig::AddOptions(cli);
+    tower::SceneSettings::AddOptions(cli);
+    tower::BotsDef::AddOptions(cli);
+    cli.Option("rooms", "Room service HOST:PORT (default: a room service inside the game)");
+    cli.Option("serial", "Device serial (default: one made for this installation)");
+    cli.Option("model", "Device model; picks the headset rig");
+    cli.Option("language", "Display language (English, Chinese, or a locale such as zh_CN)");
+    cli.Option("data-dir", "Folder for settings and the picture cache");
+    cli.Option("name", "Player name in rooms");
+    cli.Option("pace", "realtime, or fast: fixed frame time without waiting (headless)");
+    cli.Option("log-file", "Also write the log to this file");
+    cli.Switch("vr-sim", "Simulated headset: the mouse turns the head, keys move and close the hands");
+    cli.Switch("test-scene", "Show the engine's test scene (a lit box and two lines of text) instead of the game");
+}
+
+/// The main scene as the config asks for it; none (and a logged error) for a bad --rooms.
+std::optional<tower::MainSceneDef> SceneDefFromConfig(const engine::Config& config) {
+    tower::MainSceneDef def;
+    def.settings = tower::SceneSettings::FromConfig(config);
+    def.backend = tower::BackendConfig::FromConfig(config);
+    if (const std::string rooms = config.GetString("rooms"); !rooms.empty()) {
+        const auto endpoint = engine::ParseHostPort(rooms);
+        if (!endpoint || endpoint->port == 0) {
+            engine::LogError("blocktower: --rooms must be HOST:PORT, not \"{0}\"", rooms);
+            return std::nullopt;
+        }
+        def.rooms.serverHost = endpoint->host;
+        def.rooms.serverPort = endpoint->port;
+    }
+    def.dataFolder = engine::ResolveDataFolder(config.GetString("data-dir"));
+    def.localSettings = std::make_shared<engine::Settings>(def.dataFolder / "settings.json");
+    def.device = engine::ResolveDeviceInfo(config, *def.localSettings);
+    def.rooms.nickName = config.GetString("name", def.device.serial);
+    def.vrSim = config.GetBool("vr-sim");
+
+    return def;
+}
 
 int GenerateLevels(engine::Application& application, const std::string& folder) {
     tower::MainSceneDef def;
@@ -63,24 +97,7 @@ int main(int argc, char** argv, char** envp) {
     engine::CommandLine cli("blocktower", "Block Tower: take blocks from the tower, leave the bear standing");
     engine::ApplicationOptions options;
     engine::ApplicationOptions::AddFlags(cli.App(), options);
-    tower::BackendConfig::AddOptions(cli);
-    tower::SceneSettings::AddOptions(cli);
-    cli.Option("rooms", "Room service HOST:PORT (default: a room service inside the game)");
-    cli.Option("serial", "Device serial (default: one made for this installation)");
-    cli.Option("model", "Device model; picks the headset rig");
-    cli.Option("language", "Display language (English, Chinese, or a locale such as zh_CN)");
-    cli.Option("data-dir", "Folder for settings and the picture cache");
-    cli.Option("name", "Player name in rooms");
-    cli.Option("trace", "Write what happens, one JSON object a line, to this file");
-    cli.Option("pace", "realtime, or fast: fixed frame time without waiting (headless)");
-    cli.Option("log-file", "Also write the log to this file");
-    cli.Switch("autoplay", "A bot plays: selects levels, starts a game and removes blocks with the mouse");
-    cli.Option("autoplay-patience", "Seconds the bot waits for levels or a room before it gives up");
-    cli.Switch("autoplay-record", "A bot builds a tower on the edit page, records it as a level and quits");
-    cli.Switch("join", "Join a random room instead of creating one");
-    cli.Switch("quit-after-match", "Quit when the match is over");
-    cli.Switch("vr-sim", "Simulated headset: the mouse turns the head, keys move and close the hands");
-    cli.Switch("test-scene", "Show the engine's test scene (a lit box and two lines of text) instead of the game");
+    DeclareOptions(cli);
     std::string generateFolder;
     cli.App().add_option("--generate-levels", generateFolder, "Write the shipped levels into this folder and exit");
     if (auto exit = cli.Parse(argc, argv, envp, config)) return *exit;
@@ -106,59 +123,20 @@ int main(int argc, char** argv, char** envp) {
         return application.Run();
     }
 
-    tower::MainSceneDef def;
-    def.settings = tower::SceneSettings::FromConfig(config);
-    def.backend = tower::BackendConfig::FromConfig(config);
-    if (const std::string rooms = config.GetString("rooms"); !rooms.empty()) {
-        const auto endpoint = engine::ParseHostPort(rooms);
-        if (!endpoint || endpoint->port == 0) {
-            engine::LogError("blocktower: --rooms must be HOST:PORT, not \"{0}\"", rooms);
-            return 1;
-        }
-        def.rooms.serverHost = endpoint->host;
-        def.rooms.serverPort = endpoint->port;
-    }
-    def.dataFolder = engine::ResolveDataFolder(config.GetString("data-dir"));
-    def.localSettings = std::make_shared<engine::Settings>(def.dataFolder / "settings.json");
-    def.device = engine::ResolveDeviceInfo(config, *def.localSettings);
-    def.rooms.nickName = config.GetString("name", def.device.serial);
-    def.vrSim = config.GetBool("vr-sim");
-
+    const std::optional<tower::MainSceneDef> def = SceneDefFromConfig(config);
+    if (!def) return 1;
     engine::World& world = application.GetWorld();
-    const tower::MainScene scene = tower::MainScene::Build(world, def);
+    const tower::MainScene scene = tower::MainScene::Build(world, *def);
 
-    engine::GameObject* bots = world.CreateGameObject("Bots");
-    auto* trace = bots->AddComponent<tower::TraceRecorder>();
-    if (const std::string file = config.GetString("trace"); !file.empty() && !trace->Open(file)) return 1;
-    const bool autoplay = config.GetBool("autoplay");
-    if (autoplay) trace->summary = &std::cout;
-    tower::AutoPlayer* player = nullptr;
-    if (autoplay) {
-        player = bots->AddComponent<tower::AutoPlayer>();
-        player->count = def.settings.roundCount;
-        player->patience = config.GetFloat("autoplay-patience", player->patience);
-        player->join = config.GetBool("join");
-        player->quitAfterMatch = config.GetBool("quit-after-match");
-        player->script = world.AddSystem<engine::ScriptedInput>(application.GetInput());
-        player->camera = scene.desktopCamera;
-        player->trace = trace;
-    }
-    tower::LevelBuilderBot* builder = nullptr;
-    if (config.GetBool("autoplay-record")) {
-        builder = bots->AddComponent<tower::LevelBuilderBot>();
-        builder->script = world.GetSystem<engine::ScriptedInput>();
-        if (!builder->script) builder->script = world.AddSystem<engine::ScriptedInput>(application.GetInput());
-        builder->camera = scene.desktopCamera;
-        builder->trace = trace;
-        builder->editMode = world.FindObjectOfType<tower::EditMode>();
-    }
     bool quit = false;
-    auto* relay = bots->AddComponent<tower::QuitRelay>();
-    relay->quit = [&] {
+    tower::BotsDef botsDef = tower::BotsDef::FromConfig(config, def->settings.roundCount);
+    botsDef.quit = [&] {
         quit = true;
         application.Quit();
     };
-    relay->interrupted = [] { return stopSignal != 0; };
+    botsDef.interrupted = [] { return stopSignal != 0; };
+    tower::Bots bots;
+    if (!tower::Bots::Build(world, application.GetInput(), scene, botsDef, bots)) return 1;
     // The framework's quit (the back button pressed twice) ends the program like closing the window.
     TelvarEngine::ApplicationEvents::Of(world).SetQuitHandler([&] {
         quit = true;
@@ -175,6 +153,5 @@ int main(int argc, char** argv, char** envp) {
     }
     TelvarEngine::ApplicationEvents::Of(world).NotifyQuitting();
     if (code != 0) return code;
-    if (builder) return builder->ExitCode();
-    return player ? player->ExitCode() : 0;
+    return bots.ExitCode();
 }

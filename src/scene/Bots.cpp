@@ -1,0 +1,75 @@
+#include "Bots.h"
+
+#include <iostream>
+
+#include "AutoPlayer.h"
+#include "EditMode.h"
+#include "LevelBuilderBot.h"
+#include "MainScene.h"
+#include "QuitRelay.h"
+#include "TraceRecorder.h"
+#include "platform/engine/config/CommandLine.h"
+#include "platform/engine/config/Config.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/input/ScriptedInput.h"
+#include "platform/engine/render/Camera.h"
+
+namespace tower {
+
+void BotsDef::AddOptions(engine::CommandLine& cli) {
+    cli.Option("trace", "Write what happens, one JSON object a line, to this file");
+    cli.Switch("autoplay", "A bot plays: selects levels, starts a game and removes blocks with the mouse");
+    cli.Option("autoplay-patience", "Seconds the bot waits for levels or a room before it gives up");
+    cli.Switch("autoplay-record", "A bot builds a tower on the edit page, records it as a level and quits");
+    cli.Switch("join", "Join a random room instead of creating one");
+    cli.Switch("quit-after-match", "Quit when the match is over");
+}
+
+BotsDef BotsDef::FromConfig(const engine::Config& config, int roundCount) {
+    BotsDef def;
+    def.traceFile = config.GetString("trace");
+    def.autoplay = config.GetBool("autoplay");
+    def.patience = config.GetFloat("autoplay-patience", def.patience);
+    def.join = config.GetBool("join");
+    def.quitAfterMatch = config.GetBool("quit-after-match");
+    def.record = config.GetBool("autoplay-record");
+    def.roundCount = roundCount;
+    return def;
+}
+
+bool Bots::Build(engine::World& world, engine::Input& input, const MainScene& scene, const BotsDef& def, Bots& out) {
+    engine::GameObject* bots = world.CreateGameObject("Bots");
+    out.trace = bots->AddComponent<TraceRecorder>();
+    if (!def.traceFile.empty() && !out.trace->Open(def.traceFile)) return false;
+    if (def.autoplay) {
+        out.trace->summary = &std::cout;
+        out.player = bots->AddComponent<AutoPlayer>();
+        out.player->count = def.roundCount;
+        out.player->patience = def.patience;
+        out.player->join = def.join;
+        out.player->quitAfterMatch = def.quitAfterMatch;
+        out.player->script = world.AddSystem<engine::ScriptedInput>(input);
+        out.player->camera = scene.desktopCamera;
+        out.player->trace = out.trace;
+    }
+    if (def.record) {
+        out.builder = bots->AddComponent<LevelBuilderBot>();
+        out.builder->script = world.GetSystem<engine::ScriptedInput>();
+        if (!out.builder->script) out.builder->script = world.AddSystem<engine::ScriptedInput>(input);
+        out.builder->camera = scene.desktopCamera;
+        out.builder->trace = out.trace;
+        out.builder->editMode = world.FindObjectOfType<EditMode>();
+    }
+    auto* relay = bots->AddComponent<QuitRelay>();
+    relay->quit = def.quit;
+    relay->interrupted = def.interrupted;
+    return true;
+}
+
+int Bots::ExitCode() const {
+    if (builder) return builder->ExitCode();
+    return player ? player->ExitCode() : 0;
+}
+
+}  // namespace tower
