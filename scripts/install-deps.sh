@@ -11,7 +11,7 @@ packages=(
   libopenal-dev libsndfile1-dev
   nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
-  libsqlite3-dev
+  libsqlite3-dev libpqxx-dev postgresql
   libenet-dev libmsgpack-cxx-dev
   libcli11-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -9,8 +9,8 @@ namespace backend {
 struct BackendOptions {
     std::string host = "127.0.0.1";
     int port = 8000;             ///< 0: any free port
-    std::string dbFile = "blocktower.db";
-    std::string mediaDir = "media";
+    std::string dbFile = "blocktower.db";  ///< SQLite file, or a postgresql:// URI of a shared database
+    std::string mediaDir = "media";  ///< shared by every process of one database
     std::string certFile;        ///< PEM server certificate (chain)
     std::string keyFile;         ///< PEM private key
     std::string seedDir;         ///< levels loaded into an empty database; empty: none

@@ -16,7 +16,7 @@ namespace backend {
 class BackendRoutes {
 public:
     BackendRoutes(RecordStore& store, const MediaFolder& media, const BackendOptions& options)
-        : store(store), media(media), options(options) {}
+        : store(store), media(media), options(options), lists(store.SoleWriter()) {}
 
     void Register(httplib::Server& server) const;
 

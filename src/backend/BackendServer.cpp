@@ -7,7 +7,7 @@
 
 #include "BackendRoutes.h"
 #include "LevelSeeder.h"
-#include "SqliteRecordStore.h"
+#include "OpenRecordStore.h"
 #include "platform/engine/io/Files.h"
 #include "platform/engine/json/Json.h"
 #include "platform/engine/log/Log.h"
@@ -41,11 +41,7 @@ engine::Result<std::unique_ptr<BackendServer>> BackendServer::Create(BackendOpti
     const BackendOptions& o = self->options;
     if (o.pageSize < 1) return R::Failure("BackendServer::Create(): the page size must be at least 1");
 
-    const std::filesystem::path dbFolder = std::filesystem::path(o.dbFile).parent_path();
-    if (!dbFolder.empty()) {
-        if (auto s = engine::EnsureDirectory(dbFolder); !s) return R::Failure("BackendServer::Create(): " + s.error());
-    }
-    auto opened = SqliteRecordStore::Open(o.dbFile);
+    auto opened = OpenRecordStore(o.dbFile);
     if (!opened) return R::Failure("BackendServer::Create(): " + opened.error());
     self->store = std::move(*opened);
     self->media = std::make_unique<MediaFolder>(o.mediaDir);

@@ -11,7 +11,7 @@ std::optional<std::string> ListCache::Find(const std::string& key) const {
 }
 
 void ListCache::Store(const std::string& key, std::uint64_t computedAt, std::string body) {
-    if (computedAt != Generation() || body.size() > maxBodyBytes) return;
+    if (!enabled || computedAt != Generation() || body.size() > maxBodyBytes) return;
     std::lock_guard lock(mutex);
     if (entries.size() >= maxEntries) entries.clear();
     entries[key] = Entry{computedAt, std::move(body)};

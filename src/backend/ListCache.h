@@ -14,6 +14,9 @@ namespace backend {
 
 class ListCache {
 public:
+    /// A disabled cache keeps nothing: for a store that other processes write too.
+    explicit ListCache(bool enabled = true) : enabled(enabled) {}
+
     /// The generation to hand to Store() for an answer computed from now on.
     std::uint64_t Generation() const { return generation.load(std::memory_order_acquire); }
     void Invalidate() { generation.fetch_add(1, std::memory_order_acq_rel); }
@@ -29,6 +32,7 @@ private:
         std::string body;
     };
 
+    const bool enabled;
     std::atomic<std::uint64_t> generation{0};
     mutable std::mutex mutex;
     std::unordered_map<std::string, Entry> entries;

@@ -78,4 +78,29 @@ std::vector<const RecordKind*> RecordKinds::All() {
     return {&Access(), &Account(), &Device(), &GameRound(), &Media(), &Promotion(), &Statistic()};
 }
 
+const std::vector<const char*>& RecordKinds::Indexes() {
+    static const std::vector<const char*> indexes{
+        "CREATE INDEX IF NOT EXISTS devices_uuid ON devices (\"UUID\")",
+        "CREATE INDEX IF NOT EXISTS gamerounds_account ON gamerounds (account_id)",
+        "CREATE INDEX IF NOT EXISTS statistics_account ON statistics (account_id)",
+        "CREATE INDEX IF NOT EXISTS statistics_board ON statistics (total_count DESC, stat_id)",
+        "CREATE INDEX IF NOT EXISTS promotions_type ON promotions (type_id, valid)",
+    };
+    return indexes;
+}
+
+engine::Json ColumnValue(const engine::Json& row, const Column& column) {
+    const auto it = row.find(column.name);
+    if (it != row.end() && !it->is_null()) return *it;
+    if (column.type == ColumnType::Text) return "";
+    if (column.type == ColumnType::Bool) return false;
+    return 0;
+}
+
+engine::Json StoredRow(const RecordKind& kind, const engine::Json& row) {
+    engine::Json stored = engine::Json::object();
+    for (const Column& c : kind.columns) stored[c.name] = ColumnValue(row, c);
+    return stored;
+}
+
 }  // namespace backend

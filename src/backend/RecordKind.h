@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/json/Json.h"
+
 namespace backend {
 
 enum class ColumnType { Int, Bool, Text };
@@ -35,6 +37,13 @@ struct RecordKinds {
     static const RecordKind& Promotion();
     static const RecordKind& Statistic();
     static std::vector<const RecordKind*> All();
+    /// CREATE INDEX statements of the schema, in SQL that every store speaks.
+    static const std::vector<const char*>& Indexes();
 };
+
+/// The row's value of a column, or the column's default (empty text, false, 0) when it is missing.
+engine::Json ColumnValue(const engine::Json& row, const Column& column);
+/// The full row as stored: every column of the kind from `row`, defaults where missing.
+engine::Json StoredRow(const RecordKind& kind, const engine::Json& row);
 
 }  // namespace backend

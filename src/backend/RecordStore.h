@@ -36,6 +36,9 @@ public:
     virtual engine::Result<std::optional<engine::Json>> Update(const RecordKind& kind, long long key,
                                                                const engine::Json& row) = 0;
     virtual engine::Result<ListResult> List(const RecordKind& kind, const ListQuery& query) = 0;
+    /// True when this process is the only writer of the store, so that an answer it computed stays
+    /// right until its own next write (and may be cached until then).
+    virtual bool SoleWriter() const { return true; }
 };
 
 }  // namespace backend

@@ -51,14 +51,6 @@ Json ReadRow(sqlite3_stmt* statement, const RecordKind& kind) {
     return row;
 }
 
-Json ValueOf(const Json& row, const Column& c) {
-    const auto it = row.find(c.name);
-    if (it != row.end() && !it->is_null()) return *it;
-    if (c.type == ColumnType::Text) return "";
-    if (c.type == ColumnType::Bool) return false;
-    return 0;
-}
-
 }  // namespace
 
 // Keeps a reader checked out for one call.
@@ -125,13 +117,7 @@ engine::Status SqliteRecordStore::Migrate() {
             if (auto s = db.Exec(alter); !s) return fail(s);
         }
     }
-    for (const char* index : {
-             "CREATE INDEX IF NOT EXISTS devices_uuid ON devices (\"UUID\")",
-             "CREATE INDEX IF NOT EXISTS gamerounds_account ON gamerounds (account_id)",
-             "CREATE INDEX IF NOT EXISTS statistics_account ON statistics (account_id)",
-             "CREATE INDEX IF NOT EXISTS statistics_board ON statistics (total_count DESC, stat_id)",
-             "CREATE INDEX IF NOT EXISTS promotions_type ON promotions (type_id, valid)",
-         }) {
+    for (const char* index : RecordKinds::Indexes()) {
         if (auto s = db.Exec(index); !s) return fail(s);
     }
     if (auto s = db.Exec("PRAGMA user_version = " + std::to_string(schemaVersion)); !s) return fail(s);
@@ -226,14 +212,13 @@ Result<std::optional<Json>> SqliteRecordStore::Create(const RecordKind& kind, co
         sqlite3_stmt* statement = db.Prepare(sql, error);
         if (!statement) return R::Failure("Create(): " + error);
         for (size_t i = 0; i < bound.size(); ++i) {
-            SqliteConnection::Bind(statement, static_cast<int>(i + 1), ValueOf(row, *bound[i]));
+            SqliteConnection::Bind(statement, static_cast<int>(i + 1), ColumnValue(row, *bound[i]));
         }
         const int rc = sqlite3_step(statement);
         sqlite3_reset(statement);
         if (rc == SQLITE_CONSTRAINT && kind.clientKey) return R(std::nullopt);
         if (rc != SQLITE_DONE) return R::Failure("Create(): " + db.LastError());
-        Json stored = Json::object();
-        for (const Column& c : kind.columns) stored[c.name] = ValueOf(row, c);
+        Json stored = StoredRow(kind, row);
         if (!kind.clientKey) stored[kind.key] = db.LastInsertId();
         return R(std::optional<Json>(std::move(stored)));
     });
@@ -280,14 +265,13 @@ Result<std::optional<Json>> SqliteRecordStore::Update(const RecordKind& kind, lo
         sqlite3_stmt* statement = db.Prepare(sql, error);
         if (!statement) return R::Failure("Update(): " + error);
         int index = 1;
-        for (const Column* c : bound) SqliteConnection::Bind(statement, index++, ValueOf(row, *c));
+        for (const Column* c : bound) SqliteConnection::Bind(statement, index++, ColumnValue(row, *c));
         sqlite3_bind_int64(statement, index, key);
         const int rc = sqlite3_step(statement);
         sqlite3_reset(statement);
         if (rc != SQLITE_DONE) return R::Failure("Update(): " + db.LastError());
         if (db.Changes() == 0) return R(std::nullopt);
-        Json stored = Json::object();
-        for (const Column& c : kind.columns) stored[c.name] = ValueOf(row, c);
+        Json stored = StoredRow(kind, row);
         stored[kind.key] = key;
         return R(std::optional<Json>(std::move(stored)));
     });

@@ -17,7 +17,9 @@ int main(int argc, char** argv) {
 
     CLI::App app{"Block tower REST backend"};
     app.add_option("--listen", listen, "HOST:PORT to serve on (port 0: any free port)");
-    app.add_option("--db", options.dbFile, "SQLite database file");
+    app.add_option("--db", options.dbFile,
+                   "SQLite database file, or postgresql://USER@HOST:PORT/DB for a database that several "
+                   "backend processes share (then --media-dir must be one folder they all share)");
     app.add_option("--media-dir", options.mediaDir, "folder of uploaded files");
     app.add_option("--cert", options.certFile, "PEM server certificate")->required();
     app.add_option("--key", options.keyFile, "PEM server private key")->required();

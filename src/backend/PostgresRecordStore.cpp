@@ -1,0 +1,285 @@
+#include "PostgresRecordStore.h"
+
+#include <pqxx/pqxx>
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace backend {
+
+namespace {
+
+using engine::Json;
+template <class T>
+using Result = engine::Result<T>;
+
+/// Idle connections kept for reuse; more are opened while many calls run at once.
+constexpr std::size_t maxIdleConnections = 32;
+/// Key of the advisory lock that serialises schema changes of processes starting together.
+constexpr long long migrationLockKey = 0x626c6f636b;  // "block"
+
+std::string Quote(const char* name) { return std::string("\"") + name + "\""; }
+
+const char* SqlType(ColumnType type) {
+    switch (type) {
+        case ColumnType::Int: return "BIGINT";
+        case ColumnType::Bool: return "BOOLEAN";
+        case ColumnType::Text: break;
+    }
+    return "TEXT";
+}
+
+const char* SqlDefault(ColumnType type) {
+    switch (type) {
+        case ColumnType::Int: return "0";
+        case ColumnType::Bool: return "false";
+        case ColumnType::Text: break;
+    }
+    return "''";
+}
+
+/// A value as the text parameter of a column of that type (values arrive checked by the routes).
+std::string Parameter(const Json& value, ColumnType type) {
+    if (value.is_string()) return value.get<std::string>();
+    if (type == ColumnType::Bool) {
+        if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
+        return value.is_number() && value.get<double>() != 0 ? "true" : "false";
+    }
+    if (value.is_boolean()) return value.get<bool>() ? "1" : "0";
+    return value.dump();
+}
+
+std::string SelectColumns(const RecordKind& kind) {
+    std::string out;
+    for (const Column& c : kind.columns) {
+        if (!out.empty()) out += ", ";
+        out += Quote(c.name);
+    }
+    return out;
+}
+
+Json ReadRow(const pqxx::row& fields, const RecordKind& kind) {
+    Json row = Json::object();
+    pqxx::row::size_type index = 0;
+    for (const Column& c : kind.columns) {
+        const pqxx::field field = fields[index++];
+        switch (c.type) {
+            case ColumnType::Int: row[c.name] = field.as<long long>(); break;
+            case ColumnType::Bool: row[c.name] = field.as<bool>(); break;
+            case ColumnType::Text: row[c.name] = std::string(field.c_str(), field.size()); break;
+        }
+    }
+    return row;
+}
+
+}  // namespace
+
+// Connections to the database, opened on demand and kept for reuse.
+class PostgresRecordStore::Pool {
+public:
+    explicit Pool(std::string url) : url(std::move(url)) {}
+
+    Result<std::unique_ptr<pqxx::connection>> Take() {
+        using R = Result<std::unique_ptr<pqxx::connection>>;
+        {
+            std::lock_guard lock(mutex);
+            if (!idle.empty()) {
+                auto c = std::move(idle.back());
+                idle.pop_back();
+                return R(std::move(c));
+            }
+        }
+        try {
+            auto connection = std::make_unique<pqxx::connection>(url);
+            // An acknowledged write must be on the server's disk, whatever the server's default.
+            pqxx::nontransaction(*connection).exec("SET synchronous_commit = on");
+            return R(std::move(connection));
+        } catch (const std::exception& e) {
+            return R::Failure(std::string("cannot connect to the database: ") + e.what());
+        }
+    }
+
+    void Return(std::unique_ptr<pqxx::connection> connection) {
+        std::lock_guard lock(mutex);
+        if (idle.size() < maxIdleConnections) idle.push_back(std::move(connection));
+    }
+
+private:
+    const std::string url;
+    std::mutex mutex;
+    std::vector<std::unique_ptr<pqxx::connection>> idle;
+};
+
+// Keeps a connection checked out for one call; a broken one is dropped instead of returned.
+class PostgresRecordStore::Lease {
+public:
+    Lease(Pool& pool, std::unique_ptr<pqxx::connection> connection) : pool(pool), connection(std::move(connection)) {}
+    ~Lease() {
+        if (connection->is_open()) pool.Return(std::move(connection));
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    pqxx::connection& operator*() { return *connection; }
+
+private:
+    Pool& pool;
+    std::unique_ptr<pqxx::connection> connection;
+};
+
+PostgresRecordStore::PostgresRecordStore(std::string url) : pool(std::make_unique<Pool>(std::move(url))) {}
+
+PostgresRecordStore::~PostgresRecordStore() = default;
+
+Result<std::unique_ptr<PostgresRecordStore>> PostgresRecordStore::Open(const std::string& url) {
+    using R = Result<std::unique_ptr<PostgresRecordStore>>;
+    std::unique_ptr<PostgresRecordStore> store(new PostgresRecordStore(url));
+    if (auto s = store->Migrate(); !s) return R::Failure("PostgresRecordStore::Open(): " + s.error());
+    return R(std::move(store));
+}
+
+engine::Status PostgresRecordStore::Migrate() {
+    auto taken = pool->Take();
+    if (!taken) return engine::Status::Failure(taken.error());
+    Lease lease(*pool, std::move(*taken));
+    try {
+        pqxx::work work(*lease);
+        work.exec_params("SELECT pg_advisory_xact_lock($1)", migrationLockKey);
+        for (const RecordKind* kind : RecordKinds::All()) {
+            std::string sql = "CREATE TABLE IF NOT EXISTS " + Quote(kind->table) + " (" + Quote(kind->key) +
+                              (kind->clientKey ? " BIGINT PRIMARY KEY" : " BIGSERIAL PRIMARY KEY");
+            std::string added;
+            for (const Column& c : kind->columns) {
+                if (std::string_view(c.name) == kind->key) continue;
+                const std::string column =
+                    Quote(c.name) + " " + SqlType(c.type) + " NOT NULL DEFAULT " + SqlDefault(c.type);
+                sql += ", " + column;
+                // Columns added since the table was made.
+                added += (added.empty() ? "" : ", ") + std::string("ADD COLUMN IF NOT EXISTS ") + column;
+            }
+            work.exec(sql + ")");
+            if (!added.empty()) work.exec("ALTER TABLE " + Quote(kind->table) + " " + added);
+        }
+        for (const char* index : RecordKinds::Indexes()) work.exec(index);
+        work.commit();
+        return engine::Status();
+    } catch (const std::exception& e) {
+        return engine::Status::Failure(std::string("migration failed: ") + e.what());
+    }
+}
+
+Result<std::optional<Json>> PostgresRecordStore::Create(const RecordKind& kind, const Json& row) {
+    using R = Result<std::optional<Json>>;
+    std::string names;
+    std::string marks;
+    std::vector<std::string> parameters;
+    for (const Column& c : kind.columns) {
+        if (!kind.clientKey && std::string_view(c.name) == kind.key) continue;
+        if (!names.empty()) {
+            names += ", ";
+            marks += ", ";
+        }
+        parameters.push_back(Parameter(ColumnValue(row, c), c.type));
+        names += Quote(c.name);
+        marks += "$" + std::to_string(parameters.size());
+    }
+    const std::string sql = "INSERT INTO " + Quote(kind.table) + " (" + names + ") VALUES (" + marks + ")" +
+                            (kind.clientKey ? " ON CONFLICT DO NOTHING" : "") + " RETURNING " + Quote(kind.key);
+    auto taken = pool->Take();
+    if (!taken) return R::Failure("Create(): " + taken.error());
+    Lease lease(*pool, std::move(*taken));
+    try {
+        pqxx::work work(*lease);
+        const pqxx::result inserted = work.exec_params(sql, pqxx::prepare::make_dynamic_params(parameters));
+        work.commit();
+        if (inserted.empty()) return R(std::nullopt);  // the client's key is taken
+        Json stored = StoredRow(kind, row);
+        if (!kind.clientKey) stored[kind.key] = inserted[0][0].as<long long>();
+        return R(std::optional<Json>(std::move(stored)));
+    } catch (const std::exception& e) {
+        return R::Failure(std::string("Create(): ") + e.what());
+    }
+}
+
+Result<std::optional<Json>> PostgresRecordStore::Find(const RecordKind& kind, long long key) {
+    using R = Result<std::optional<Json>>;
+    const std::string sql =
+        "SELECT " + SelectColumns(kind) + " FROM " + Quote(kind.table) + " WHERE " + Quote(kind.key) + " = $1";
+    auto taken = pool->Take();
+    if (!taken) return R::Failure("Find(): " + taken.error());
+    Lease lease(*pool, std::move(*taken));
+    try {
+        pqxx::read_transaction read(*lease);
+        const pqxx::result found = read.exec_params(sql, key);
+        if (found.empty()) return R(std::nullopt);
+        return R(std::optional<Json>(ReadRow(found[0], kind)));
+    } catch (const std::exception& e) {
+        return R::Failure(std::string("Find(): ") + e.what());
+    }
+}
+
+Result<std::optional<Json>> PostgresRecordStore::Update(const RecordKind& kind, long long key, const Json& row) {
+    using R = Result<std::optional<Json>>;
+    std::string sets;
+    std::vector<std::string> parameters;
+    for (const Column& c : kind.columns) {
+        if (std::string_view(c.name) == kind.key) continue;
+        if (!sets.empty()) sets += ", ";
+        parameters.push_back(Parameter(ColumnValue(row, c), c.type));
+        sets += Quote(c.name) + " = $" + std::to_string(parameters.size());
+    }
+    parameters.push_back(std::to_string(key));
+    const std::string sql = "UPDATE " + Quote(kind.table) + " SET " + sets + " WHERE " + Quote(kind.key) + " = $" +
+                            std::to_string(parameters.size());
+    auto taken = pool->Take();
+    if (!taken) return R::Failure("Update(): " + taken.error());
+    Lease lease(*pool, std::move(*taken));
+    try {
+        pqxx::work work(*lease);
+        const pqxx::result updated = work.exec_params(sql, pqxx::prepare::make_dynamic_params(parameters));
+        work.commit();
+        if (updated.affected_rows() == 0) return R(std::nullopt);
+        Json stored = StoredRow(kind, row);
+        stored[kind.key] = key;
+        return R(std::optional<Json>(std::move(stored)));
+    } catch (const std::exception& e) {
+        return R::Failure(std::string("Update(): ") + e.what());
+    }
+}
+
+Result<ListResult> PostgresRecordStore::List(const RecordKind& kind, const ListQuery& query) {
+    using R = Result<ListResult>;
+    std::string where;
+    std::vector<std::string> parameters;
+    for (const auto& [name, value] : query.equals) {
+        const Column* c = kind.Find(name);
+        if (!c) return R::Failure("List(): no column " + name + " in " + kind.table);
+        parameters.push_back(Parameter(value, c->type));
+        where += where.empty() ? " WHERE " : " AND ";
+        where += Quote(c->name) + " = $" + std::to_string(parameters.size());
+    }
+    const std::string count = "SELECT COUNT(*) FROM " + Quote(kind.table) + where;
+    std::vector<std::string> paged = parameters;
+    paged.push_back(std::to_string(query.pageSize));
+    paged.push_back(std::to_string(static_cast<long long>(query.page - 1) * query.pageSize));
+    const std::string select = "SELECT " + SelectColumns(kind) + " FROM " + Quote(kind.table) + where +
+                               " ORDER BY " + kind.orderBy + " LIMIT $" + std::to_string(paged.size() - 1) +
+                               " OFFSET $" + std::to_string(paged.size());
+    auto taken = pool->Take();
+    if (!taken) return R::Failure("List(): " + taken.error());
+    Lease lease(*pool, std::move(*taken));
+    try {
+        // One snapshot for the count and the page, so they agree.
+        pqxx::transaction<pqxx::repeatable_read, pqxx::read_only> read(*lease);
+        ListResult result;
+        result.total = read.exec_params(count, pqxx::prepare::make_dynamic_params(parameters))[0][0].as<int>();
+        for (const pqxx::row& fields : read.exec_params(select, pqxx::prepare::make_dynamic_params(paged))) {
+            result.rows.push_back(ReadRow(fields, kind));
+        }
+        return R(std::move(result));
+    } catch (const std::exception& e) {
+        return R::Failure(std::string("List(): ") + e.what());
+    }
+}
+
+}  // namespace backend
