@@ -22,16 +22,21 @@ engine::Result<int> LevelSeeder::SeedMissing(const std::filesystem::path& levels
     std::sort(layouts.begin(), layouts.end());
 
     int seeded = 0;
-    for (const auto& layout : layouts) {
-        auto present = IsSeeded(layout);
-        if (!present) return R::Failure("SeedMissing(): " + present.error());
-        if (*present) continue;
-        if (auto s = SeedLevel(layout); !s) {
-            engine::LogError("SeedMissing(): skipped {0}: {1}", layout.string(), s.error());
-            continue;
+    // Backends that share a database and start together must not each add the missing levels.
+    auto done = store.Exclusively([&]() -> engine::Status {
+        for (const auto& layout : layouts) {
+            auto present = IsSeeded(layout);
+            if (!present) return engine::Status::Failure("SeedMissing(): " + present.error());
+            if (*present) continue;
+            if (auto s = SeedLevel(layout); !s) {
+                engine::LogError("SeedMissing(): skipped {0}: {1}", layout.string(), s.error());
+                continue;
+            }
+            ++seeded;
         }
-        ++seeded;
-    }
+        return {};
+    });
+    if (!done) return R::Failure(done.error());
     if (seeded > 0) engine::Log("SeedMissing(): {0} levels from {1}", seeded, levelsDir.string());
     return seeded;
 }

@@ -16,8 +16,10 @@ using Result = engine::Result<T>;
 
 /// Idle connections kept for reuse; more are opened while many calls run at once.
 constexpr std::size_t maxIdleConnections = 32;
-/// Key of the advisory lock that serialises schema changes of processes starting together.
+/// Keys of the advisory locks that serialise processes starting together: schema changes, and
+/// work that must run once (seeding).
 constexpr long long migrationLockKey = 0x626c6f636b;  // "block"
+constexpr long long exclusiveLockKey = migrationLockKey + 1;
 
 std::string Quote(const char* name) { return std::string("\"") + name + "\""; }
 
@@ -166,6 +168,27 @@ engine::Status PostgresRecordStore::Migrate() {
     } catch (const std::exception& e) {
         return engine::Status::Failure(std::string("migration failed: ") + e.what());
     }
+}
+
+engine::Status PostgresRecordStore::Exclusively(const std::function<engine::Status()>& work) {
+    // The lock belongs to a connection of its own, held for the whole work, which runs its own
+    // calls on other connections.
+    auto taken = pool->Take();
+    if (!taken) return engine::Status::Failure("Exclusively(): " + taken.error());
+    Lease lease(*pool, std::move(*taken));
+    try {
+        pqxx::nontransaction(*lease).exec_params("SELECT pg_advisory_lock($1)", exclusiveLockKey);
+    } catch (const std::exception& e) {
+        return engine::Status::Failure(std::string("Exclusively(): ") + e.what());
+    }
+    engine::Status result = work();
+    try {
+        pqxx::nontransaction(*lease).exec_params("SELECT pg_advisory_unlock($1)", exclusiveLockKey);
+    } catch (const std::exception& e) {
+        // The lock goes with its connection, which is dropped as broken.
+        (*lease).disconnect();
+    }
+    return result;
 }
 
 Result<std::optional<Json>> PostgresRecordStore::Create(const RecordKind& kind, const Json& row) {

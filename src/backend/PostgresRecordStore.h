@@ -24,6 +24,7 @@ public:
     engine::Result<ListResult> List(const RecordKind& kind, const ListQuery& query) override;
     /// Other processes write the same database, so no answer of this one may be kept.
     bool SoleWriter() const override { return false; }
+    engine::Status Exclusively(const std::function<engine::Status()>& work) override;
 
 private:
     class Pool;

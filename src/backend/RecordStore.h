@@ -2,6 +2,7 @@
 // Where the backend keeps its records. Rows are JSON objects keyed by column name; every call
 // is safe from any thread, and a write that returned has reached the disk.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,6 +40,9 @@ public:
     /// True when this process is the only writer of the store, so that an answer it computed stays
     /// right until its own next write (and may be cached until then).
     virtual bool SoleWriter() const { return true; }
+    /// Runs work while no other process that shares the store runs work of its own this way: for
+    /// what must happen once however many processes start together, like seeding.
+    virtual engine::Status Exclusively(const std::function<engine::Status()>& work) { return work(); }
 };
 
 }  // namespace backend

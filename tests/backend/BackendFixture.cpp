@@ -1,5 +1,7 @@
 #include "BackendFixture.h"
 
+#include "TestDatabase.h"
+
 namespace backend_test {
 
 std::unique_ptr<test_support::TempFolder> BackendFixture::certFolder;
@@ -14,6 +16,7 @@ void BackendFixture::TearDownTestSuite() { certFolder.reset(); }
 
 void BackendFixture::SetUp() {
     data = std::make_unique<test_support::TempFolder>();
+    database = FreshDatabase(data->Path());
     client = std::make_unique<rest::RestClient>(rest::TlsOptions{certs.caFile.string(), certs.pin});
 }
 
@@ -31,11 +34,10 @@ std::size_t BackendFixture::ShippedLevelCount() {
     return count;
 }
 
-void BackendFixture::StartServer(int pageSize, bool seed, bool logRequests) {
-    StopServer();
+backend::BackendOptions BackendFixture::Options(int pageSize, bool seed, bool logRequests) const {
     backend::BackendOptions options;
     options.port = 0;
-    options.dbFile = (data->Path() / "backend.db").string();
+    options.dbFile = database;
     options.mediaDir = MediaDir().string();
     options.certFile = certs.certFile.string();
     options.keyFile = certs.keyFile.string();
@@ -43,7 +45,12 @@ void BackendFixture::StartServer(int pageSize, bool seed, bool logRequests) {
     options.seedDir = seed ? (seedDir.empty() ? shipped : seedDir.string()) : "";
     options.pageSize = pageSize;
     options.logRequests = logRequests;
-    auto created = backend::BackendServer::Create(options);
+    return options;
+}
+
+void BackendFixture::StartServer(int pageSize, bool seed, bool logRequests) {
+    StopServer();
+    auto created = backend::BackendServer::Create(Options(pageSize, seed, logRequests));
     ASSERT_TRUE(created) << created.error();
     server = std::move(*created);
     server->Start();
@@ -61,9 +68,14 @@ std::string BackendFixture::Url(const std::string& path) const {
 }
 
 BackendFixture::Answer BackendFixture::Call(rest::Method method, const std::string& path, const std::string& body) {
+    return CallAt(server->Port(), method, path, body);
+}
+
+BackendFixture::Answer BackendFixture::CallAt(int port, rest::Method method, const std::string& path,
+                                              const std::string& body) {
     rest::Request request;
     request.method = method;
-    request.url = Url(path);
+    request.url = "https://127.0.0.1:" + std::to_string(port) + "/" + path;
     request.body = body;
     auto promise = client->Send(request);
     Settle(promise);

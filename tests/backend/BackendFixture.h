@@ -69,10 +69,15 @@ protected:
         std::string contentType;
     };
     Answer Call(rest::Method method, const std::string& path, const std::string& body = {});
+    /// The same, to another server on this machine.
+    Answer CallAt(int port, rest::Method method, const std::string& path, const std::string& body = {});
+    /// The options StartServer() uses.
+    backend::BackendOptions Options(int pageSize, bool seed, bool logRequests) const;
 
     static std::unique_ptr<test_support::TempFolder> certFolder;
     static test_support::TestCertificates certs;
     std::unique_ptr<test_support::TempFolder> data;
+    std::string database;  ///< an SQLite file or a postgresql:// URI, new for each test
     std::unique_ptr<backend::BackendServer> server;
     std::unique_ptr<rest::RestClient> client;
 };

@@ -7,6 +7,8 @@
 
 #include "TestCertificates.h"
 #include "backend/SqliteConnection.h"
+#include "TestDatabase.h"
+#include "backend/OpenRecordStore.h"
 #include "backend/SqliteRecordStore.h"
 
 namespace {
@@ -58,10 +60,11 @@ TEST(SqliteRecordStore, OpensInWalWithFullSyncAndMigratesAnOlderSchema) {
     }
 }
 
-TEST(SqliteRecordStore, ClientKeysAreUniqueAndUpdatesNeedARecord) {
+// These hold for every store: they run on SQLite and, in the PostgreSQL run, on PostgreSQL.
+TEST(RecordStore, ClientKeysAreUniqueAndUpdatesNeedARecord) {
     test_support::TempFolder folder;
-    auto store = backend::SqliteRecordStore::Open((folder.Path() / "s.db").string());
-    ASSERT_TRUE(store);
+    auto store = backend::OpenRecordStore(backend_test::FreshDatabase(folder.Path()));
+    ASSERT_TRUE(store) << store.error();
     const auto& access = RecordKinds::Access();
     const Json row{{"account_id", 5}, {"count", 1}, {"avg_duration", ""}, {"total_time", ""}, {"last_updated", "t"}};
     auto first = (*store)->Create(access, row);
@@ -89,10 +92,10 @@ TEST(SqliteRecordStore, ClientKeysAreUniqueAndUpdatesNeedARecord) {
 
 namespace {
 
-TEST(SqliteRecordStore, ConcurrentWritesAllLandOnceAndTakenKeysStayTaken) {
+TEST(RecordStore, ConcurrentWritesAllLandOnceAndTakenKeysStayTaken) {
     test_support::TempFolder folder;
-    auto store = backend::SqliteRecordStore::Open((folder.Path() / "c.db").string());
-    ASSERT_TRUE(store);
+    auto store = backend::OpenRecordStore(backend_test::FreshDatabase(folder.Path()));
+    ASSERT_TRUE(store) << store.error();
     constexpr int threads = 8;
     constexpr int perThread = 40;
     std::vector<std::vector<long long>> ids(threads);
