@@ -11,8 +11,10 @@ command -v wrk >/dev/null || { printf "backend (wrk missing)\t0\treq/s\t\t\t>= 1
 
 work=$(mktemp -d)
 server=""
+postgres_dir=""
 cleanup() {
   if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
+  if [ -n "$postgres_dir" ]; then "$root/scripts/postgres-local.sh" stop "$postgres_dir" || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -22,18 +24,26 @@ cores=$(nproc)
 server_cpus="" client_cpus=""
 if [ "$cores" -ge 4 ]; then server_cpus="taskset -c 0,1"; client_cpus="taskset -c 2-$((cores - 1))"; fi
 
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-$server_cpus "$binary" --listen "127.0.0.1:$port" --db "$work/backend.db" --media-dir "$work/media" \
-  --cert "$work/cert/server.crt" --key "$work/cert/server.key" --seed "$root/content/levels" \
-  >"$work/server.log" 2>&1 &
-server=$!
-base="https://127.0.0.1:$port/"
+# Starts the backend on a database (an SQLite file or a postgresql:// URI) and gives it 40 statistics.
+serve() {
+  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  $server_cpus "$binary" --listen "127.0.0.1:$port" --db "$1" --media-dir "$work/media" \
+    --cert "$work/cert/server.crt" --key "$work/cert/server.key" --seed "$root/content/levels" \
+    >"$work/server.log" 2>&1 &
+  server=$!
+  base="https://127.0.0.1:$port/"
+  for _ in $(seq 50); do curl "${curl_tls[@]}" -o /dev/null "$base/health" 2>/dev/null && break; sleep 0.1; done
+  for i in $(seq 40); do
+    curl "${curl_tls[@]}" -o /dev/null -H 'Content-Type: application/json' \
+      -d "{\"account_id\":$i,\"total_count\":$((i * 37 % 100)),\"total_time\":\"0\",\"info\":\"{}\"}" "$base/statistics/"
+  done
+}
+stop_server() {
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  server=""
+}
 curl_tls=(--silent --show-error --cacert "$work/cert/ca.crt")
-for _ in $(seq 50); do curl "${curl_tls[@]}" -o /dev/null "$base/health" 2>/dev/null && break; sleep 0.1; done
-for i in $(seq 40); do
-  curl "${curl_tls[@]}" -o /dev/null -H 'Content-Type: application/json' \
-    -d "{\"account_id\":$i,\"total_count\":$((i * 37 % 100)),\"total_time\":\"0\",\"info\":\"{}\"}" "$base/statistics/"
-done
 
 # Median requests per second of three runs; non-2xx answers make the run count as 0.
 rate() {
@@ -45,6 +55,8 @@ rate() {
   done
   printf '%s\n' "${runs[@]}" | sort -n | sed -n 2p
 }
+
+serve "$work/backend.db"
 health=$(rate "$base/health")
 top=$(rate "$base/statistics/?page=1")
 own=$(rate -s "$here/get-own-statistics.lua" "$base")
@@ -58,6 +70,24 @@ backend GET /statistics/?page=1 (leaderboard)${tab}$top${tab}req/s${tab}$health$
 backend GET /statistics/?account_id=N (random N, from SQLite)${tab}$own${tab}req/s${tab}$health${tab}GET /health
 backend POST /statistics/ (full sync, concurrent writes share a commit)${tab}$post${tab}req/s${tab}$health${tab}GET /health${tab}>= 2000
 ROWS
+
+# The same on a PostgreSQL server of the bench's own (list answers are not cached there, since
+# other backends may write the same database), beside the SQLite figures of this run.
+if [ -x "$root/scripts/postgres-local.sh" ] && ls /usr/lib/postgresql/*/bin/postgres >/dev/null 2>&1; then
+  stop_server
+  chmod 711 "$work"
+  url=$("$root/scripts/postgres-local.sh" start "$work/pg")
+  postgres_dir="$work/pg"
+  serve "$url"
+  pg_top=$(rate "$base/statistics/?page=1")
+  pg_own=$(rate -s "$here/get-own-statistics.lua" "$base")
+  pg_post=$(rate -s "$here/post-statistic.lua" "$base/statistics/")
+  python3 "$rows" <<ROWS
+backend on PostgreSQL: GET /statistics/?page=1 (leaderboard, no cache)${tab}$pg_top${tab}req/s${tab}$top${tab}the same on SQLite
+backend on PostgreSQL: GET /statistics/?account_id=N${tab}$pg_own${tab}req/s${tab}$own${tab}the same on SQLite
+backend on PostgreSQL: POST /statistics/ (synchronous commit)${tab}$pg_post${tab}req/s${tab}$post${tab}the same on SQLite
+ROWS
+fi
 
 head -c $((1 << 20)) /dev/urandom >"$work/picture.png"
 start=$(date +%s%N)

@@ -212,9 +212,8 @@ Result<std::optional<Json>> PostgresRecordStore::Create(const RecordKind& kind, 
     if (!taken) return R::Failure("Create(): " + taken.error());
     Lease lease(*pool, std::move(*taken));
     try {
-        pqxx::work work(*lease);
-        const pqxx::result inserted = work.exec_params(sql, pqxx::prepare::make_dynamic_params(parameters));
-        work.commit();
+        const pqxx::result inserted =
+            pqxx::nontransaction(*lease).exec_params(sql, pqxx::prepare::make_dynamic_params(parameters));
         if (inserted.empty()) return R(std::nullopt);  // the client's key is taken
         Json stored = StoredRow(kind, row);
         if (!kind.clientKey) stored[kind.key] = inserted[0][0].as<long long>();
@@ -232,8 +231,7 @@ Result<std::optional<Json>> PostgresRecordStore::Find(const RecordKind& kind, lo
     if (!taken) return R::Failure("Find(): " + taken.error());
     Lease lease(*pool, std::move(*taken));
     try {
-        pqxx::read_transaction read(*lease);
-        const pqxx::result found = read.exec_params(sql, key);
+        const pqxx::result found = pqxx::nontransaction(*lease).exec_params(sql, key);
         if (found.empty()) return R(std::nullopt);
         return R(std::optional<Json>(ReadRow(found[0], kind)));
     } catch (const std::exception& e) {
@@ -258,9 +256,8 @@ Result<std::optional<Json>> PostgresRecordStore::Update(const RecordKind& kind, 
     if (!taken) return R::Failure("Update(): " + taken.error());
     Lease lease(*pool, std::move(*taken));
     try {
-        pqxx::work work(*lease);
-        const pqxx::result updated = work.exec_params(sql, pqxx::prepare::make_dynamic_params(parameters));
-        work.commit();
+        const pqxx::result updated =
+            pqxx::nontransaction(*lease).exec_params(sql, pqxx::prepare::make_dynamic_params(parameters));
         if (updated.affected_rows() == 0) return R(std::nullopt);
         Json stored = StoredRow(kind, row);
         stored[kind.key] = key;
@@ -281,24 +278,26 @@ Result<ListResult> PostgresRecordStore::List(const RecordKind& kind, const ListQ
         where += where.empty() ? " WHERE " : " AND ";
         where += Quote(c->name) + " = $" + std::to_string(parameters.size());
     }
+    // The total rides along with the page, so both come from one statement and one snapshot; only
+    // a page past the end needs the count on its own.
     const std::string count = "SELECT COUNT(*) FROM " + Quote(kind.table) + where;
     std::vector<std::string> paged = parameters;
     paged.push_back(std::to_string(query.pageSize));
     paged.push_back(std::to_string(static_cast<long long>(query.page - 1) * query.pageSize));
-    const std::string select = "SELECT " + SelectColumns(kind) + " FROM " + Quote(kind.table) + where +
-                               " ORDER BY " + kind.orderBy + " LIMIT $" + std::to_string(paged.size() - 1) +
+    const std::string select = "SELECT " + SelectColumns(kind) + ", (" + count + ") FROM " + Quote(kind.table) +
+                               where + " ORDER BY " + kind.orderBy + " LIMIT $" + std::to_string(paged.size() - 1) +
                                " OFFSET $" + std::to_string(paged.size());
     auto taken = pool->Take();
     if (!taken) return R::Failure("List(): " + taken.error());
     Lease lease(*pool, std::move(*taken));
     try {
-        // One snapshot for the count and the page, so they agree.
-        pqxx::transaction<pqxx::repeatable_read, pqxx::read_only> read(*lease);
+        pqxx::nontransaction read(*lease);
         ListResult result;
-        result.total = read.exec_params(count, pqxx::prepare::make_dynamic_params(parameters))[0][0].as<int>();
-        for (const pqxx::row& fields : read.exec_params(select, pqxx::prepare::make_dynamic_params(paged))) {
-            result.rows.push_back(ReadRow(fields, kind));
-        }
+        const pqxx::result page = read.exec_params(select, pqxx::prepare::make_dynamic_params(paged));
+        for (const pqxx::row& fields : page) result.rows.push_back(ReadRow(fields, kind));
+        result.total = page.empty()
+                           ? read.exec_params(count, pqxx::prepare::make_dynamic_params(parameters))[0][0].as<int>()
+                           : page[0][static_cast<pqxx::row::size_type>(kind.columns.size())].as<int>();
         return R(std::move(result));
     } catch (const std::exception& e) {
         return R::Failure(std::string("List(): ") + e.what());
