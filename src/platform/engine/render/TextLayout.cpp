@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "LineBreaking.h"
+
 namespace engine {
 
 std::u32string DecodeUtf8(std::string_view text) {
@@ -48,12 +50,6 @@ std::u32string DecodeUtf8(std::string_view text) {
     return out;
 }
 
-namespace {
-
-bool IsBreakable(char32_t c) { return c == U' ' || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF); }
-
-}  // namespace
-
 TextLayoutResult LayoutText(GlyphAtlas& atlas, std::string_view text, const TextStyle& style) {
     const Font& font = atlas.GetFont();
     const float scale = style.size / static_cast<float>(font.PixelSize());
@@ -61,7 +57,7 @@ TextLayoutResult LayoutText(GlyphAtlas& atlas, std::string_view text, const Text
     const float ascender = font.Ascender() * scale;
     const std::u32string chars = DecodeUtf8(text);
 
-    // Break into lines: explicit newlines, then wrapping at spaces and CJK characters.
+    // Break into lines: explicit newlines, then wrapping where the line-breaking rules allow.
     std::vector<std::u32string> lines(1);
     for (char32_t c : chars) {
         if (c == U'\n') {
@@ -71,36 +67,10 @@ TextLayoutResult LayoutText(GlyphAtlas& atlas, std::string_view text, const Text
         }
     }
     if (style.maxWidth > 0.0f) {
+        const auto advance = [&](char32_t c) { return atlas.Get(c).advance * scale; };
         std::vector<std::u32string> wrapped;
         for (const auto& line : lines) {
-            std::u32string current;
-            float width = 0.0f;
-            size_t lastBreak = std::u32string::npos;
-            for (char32_t c : line) {
-                const float advance = atlas.Get(c).advance * scale;
-                if (width + advance > style.maxWidth && !current.empty()) {
-                    if (IsBreakable(c) || lastBreak == std::u32string::npos || lastBreak == 0) {
-                        while (!current.empty() && current.back() == U' ') current.pop_back();
-                        wrapped.push_back(current);
-                        current.clear();
-                    } else {
-                        std::u32string rest = current.substr(lastBreak);
-                        current.resize(lastBreak);
-                        while (!current.empty() && current.back() == U' ') current.pop_back();
-                        wrapped.push_back(current);
-                        while (!rest.empty() && rest.front() == U' ') rest.erase(rest.begin());
-                        current = rest;
-                    }
-                    width = 0.0f;
-                    for (char32_t r : current) width += atlas.Get(r).advance * scale;
-                    lastBreak = std::u32string::npos;
-                    if (c == U' ') continue;
-                }
-                if (IsBreakable(c)) lastBreak = current.size();
-                current.push_back(c);
-                width += advance;
-            }
-            wrapped.push_back(current);
+            for (auto& piece : WrapLine(line, style.maxWidth, advance)) wrapped.push_back(std::move(piece));
         }
         lines = std::move(wrapped);
     }
