@@ -101,6 +101,8 @@ void MainScene::BuildLevelCamera(engine::World& world) {
     camera->targetTexture = engine::RenderTexture::Create(PhotoSize, PhotoSize);
     camera->SetPixelSize(PhotoSize, PhotoSize);
     camera->depth = -10.0f;
+    // It draws only when a picture is taken, not every frame.
+    camera->SetEnabled(false);
     object->AddComponent<LevelCamera>()->handCamera = camera;
 }
 

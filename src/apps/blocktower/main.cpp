@@ -110,6 +110,8 @@ int main(int argc, char** argv, char** envp) {
     if (const std::string logFile = config.GetString("log-file"); !logFile.empty()) engine::SetLogFile(logFile);
 
     if (!generateFolder.empty()) options.headless = true;
+    // Fast pace: fixed frames without waiting, for bots and tests; a window keeps the clock.
+    const bool fastPace = pace == "fast";
     options.title = "Block Tower";
     options.icon = tower::GameIcon();
     engine::Application application(options);
@@ -117,6 +119,7 @@ int main(int argc, char** argv, char** envp) {
         engine::LogError(opened.error());
         return 1;
     }
+    if (fastPace && application.IsHeadless()) application.SetFixedFrameTime(FastFrame);
     if (!generateFolder.empty()) return GenerateLevels(application, generateFolder);
     if (config.GetBool("test-scene")) {
         engine::TestScene::Build(application.GetWorld());
@@ -145,12 +148,7 @@ int main(int argc, char** argv, char** envp) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
-    int code = 0;
-    if (pace == "fast" && application.IsHeadless()) {
-        while (!quit) world.Step(FastFrame);
-    } else {
-        code = application.Run();
-    }
+    const int code = application.Run();
     TelvarEngine::ApplicationEvents::Of(world).NotifyQuitting();
     if (code != 0) return code;
     return bots.ExitCode();

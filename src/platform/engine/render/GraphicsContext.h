@@ -14,6 +14,9 @@ public:
     virtual void FramebufferSize(int& width, int& height) const = 0;
     /// Shows what was drawn to framebuffer 0.
     virtual void Present() {}
+    /// True once after the visible surface lost its picture (uncovered, restored), so that the
+    /// next frame is drawn even when nothing in the scene changed.
+    virtual bool TakeExposed() { return false; }
 };
 
 }  // namespace engine

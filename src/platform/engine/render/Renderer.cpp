@@ -1,6 +1,8 @@
 #include "Renderer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <type_traits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +26,20 @@ constexpr int ShadowMapSize = 2048;
 void SetMatrix(GLuint program, const char* name, const Matrix4x4& m) {
     glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, m.m.data());
 }
+
+// FNV-1a over the values that decide a frame's picture.
+struct FrameHasher {
+    std::uint64_t value = 14695981039346656037ull;
+    void AddBytes(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        AddBytes(&v, sizeof v);
+    }
+};
 
 bool Visible(const Component& c, const Camera& camera) {
     return c.Enabled() && c.GetGameObject()->ActiveInHierarchy() && camera.cullingMask.Contains(c.GetGameObject()->Layer());
@@ -52,6 +68,7 @@ struct Renderer::Impl {
         int width = 0;
         int height = 0;
         bool drawn = false;
+        std::uint64_t signature = 0;  ///< of the frame last drawn into it
     };
 
     // The owned context is declared first so it is destroyed last, after every GL object.
@@ -73,6 +90,9 @@ struct Renderer::Impl {
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unordered_map<const RenderTexture*, GpuTarget> targets;
     std::shared_ptr<RenderTexture> captureTexture;
+    /// The picture on screen, so that a frame that would draw it again is skipped.
+    std::uint64_t screenSignature = 0;
+    bool screenDrawn = false;
 
     std::shared_ptr<const Font> font;
     std::unique_ptr<GlyphAtlas> atlas;
@@ -87,8 +107,25 @@ struct Renderer::Impl {
     GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
     GLuint TextureFor(const std::shared_ptr<const Texture>& texture);
     GpuTarget* TargetFor(const std::shared_ptr<RenderTexture>& texture);
+    /// What one camera would draw this frame, gathered before any GL call.
+    struct CameraFrame {
+        Camera* camera = nullptr;
+        int width = 0;
+        int height = 0;
+        std::vector<MeshRenderer*> renderers;
+        const Light* light = nullptr;
+        std::vector<const Light*> pointLights;
+        DrawList list;
+        /// Equal for two frames that would draw the same picture.
+        std::uint64_t signature = 0;
+    };
+    CameraFrame Gather(World& world, Camera& camera, int width, int height, const Color& ambient, GlyphAtlas& glyphs);
+    void Draw(CameraFrame& frame, GLuint framebuffer, const Color& ambient);
     void RenderCamera(World& world, Camera& camera, GLuint framebuffer, int width, int height,
-                      const Color& ambient, GlyphAtlas& glyphs);
+                      const Color& ambient, GlyphAtlas& glyphs) {
+        CameraFrame frame = Gather(world, camera, width, height, ambient, glyphs);
+        Draw(frame, framebuffer, ambient);
+    }
     /// Fills the shadow map; gives the light's view-projection and the depth bias (0..1 units).
     bool ShadowPass(const std::vector<MeshRenderer*>& renderers, const Light& light, Matrix4x4& lightViewProjection,
                     float& depthBias);
@@ -332,21 +369,81 @@ void Renderer::Impl::DrawBatches(const DrawList& list, const Matrix4x4& viewProj
     glBindVertexArray(0);
 }
 
-void Renderer::Impl::RenderCamera(World& world, Camera& camera, GLuint framebuffer, int width, int height,
-                                  const Color& ambient, GlyphAtlas& glyphs) {
-    ++stats.cameras;
+Renderer::Impl::CameraFrame Renderer::Impl::Gather(World& world, Camera& camera, int width, int height,
+                                                   const Color& ambient, GlyphAtlas& glyphs) {
+    CameraFrame frame{&camera, width, height, {}, nullptr, {}, DrawList(&glyphs), 0};
     camera.SetPixelSize(width, height);
-    std::vector<MeshRenderer*> renderers;
     for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
-        if (Visible(*r, camera) && r->GetMesh() && r->SharedMaterial()) renderers.push_back(r);
+        if (Visible(*r, camera) && r->GetMesh() && r->SharedMaterial()) frame.renderers.push_back(r);
     }
-    const Light* light = nullptr;
-    std::vector<const Light*> pointLights;
     for (const Light* l : world.FindObjectsOfType<Light>()) {
         if (!l->Enabled()) continue;
-        if (l->type == LightType::Directional && !light) light = l;
-        if (l->type == LightType::Point && pointLights.size() < shaders::MaxPointLights) pointLights.push_back(l);
+        if (l->type == LightType::Directional && !frame.light) frame.light = l;
+        if (l->type == LightType::Point && frame.pointLights.size() < shaders::MaxPointLights) {
+            frame.pointLights.push_back(l);
+        }
     }
+    const Vector3 eye = camera.GetTransform()->Position();
+    std::vector<WorldDrawable*> drawables;
+    for (WorldDrawable* d : world.FindObjectsOfType<WorldDrawable>()) {
+        if (Visible(*d, camera)) drawables.push_back(d);
+    }
+    std::stable_sort(drawables.begin(), drawables.end(), [&](const WorldDrawable* a, const WorldDrawable* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return Vector3::Distance(a->SortPosition(), eye) > Vector3::Distance(b->SortPosition(), eye);
+    });
+    for (WorldDrawable* d : drawables) d->Draw(frame.list, camera);
+
+    FrameHasher hash;
+    hash.Add(width);
+    hash.Add(height);
+    hash.Add(camera.ProjectionMatrix() * camera.ViewMatrix());
+    hash.Add(camera.clearFlags);
+    hash.Add(camera.backgroundColor);
+    hash.Add(ambient);
+    if (frame.light) {
+        hash.Add(frame.light->GetTransform()->Forward());
+        hash.Add(frame.light->color * frame.light->intensity);
+        hash.Add(frame.light->shadows);
+        hash.Add(frame.light->shadowDistance);
+        hash.Add(frame.light->GetTransform()->Rotation());
+    }
+    for (const Light* l : frame.pointLights) {
+        hash.Add(l->GetTransform()->Position());
+        hash.Add(l->color * l->intensity);
+        hash.Add(l->range);
+    }
+    for (const MeshRenderer* r : frame.renderers) {
+        const Material& m = *r->SharedMaterial();
+        hash.Add(r->GetMesh().get());
+        hash.Add(r->GetTransform()->LocalToWorldMatrix());
+        hash.Add(r->castShadows);
+        hash.Add(r->receiveShadows);
+        hash.Add(m.GetMainColor());
+        hash.Add(m.EffectiveEmission());
+        hash.Add(m.GetFloat("_EdgeDarkening"));
+        hash.Add(m.blendMode);
+        hash.Add(m.lit);
+        hash.Add(m.castShadows);
+        hash.Add(m.mainTexture.get());
+        hash.Add(m.mainTexture ? m.mainTexture->Version() : 0);
+    }
+    for (const DrawBatch& batch : frame.list.Batches()) {
+        hash.Add(batch.texture.get());
+        hash.Add(batch.texture ? batch.texture->Version() : 0);
+        hash.AddBytes(batch.vertices.data(), batch.vertices.size() * sizeof(DrawVertex));
+    }
+    frame.signature = hash.value;
+    return frame;
+}
+
+void Renderer::Impl::Draw(CameraFrame& frame, GLuint framebuffer, const Color& ambient) {
+    ++stats.cameras;
+    Camera& camera = *frame.camera;
+    const int width = frame.width, height = frame.height;
+    const std::vector<MeshRenderer*>& renderers = frame.renderers;
+    const Light* light = frame.light;
+    const std::vector<const Light*>& pointLights = frame.pointLights;
     Matrix4x4 lightViewProjection;
     float shadowBias = 0.0f;
     const bool shadowed = light && light->shadows != LightShadows::None &&
@@ -436,17 +533,7 @@ void Renderer::Impl::RenderCamera(World& world, Camera& camera, GLuint framebuff
     });
     for (const MeshRenderer* r : transparent) drawMesh(r);
 
-    std::vector<WorldDrawable*> drawables;
-    for (WorldDrawable* d : world.FindObjectsOfType<WorldDrawable>()) {
-        if (Visible(*d, camera)) drawables.push_back(d);
-    }
-    std::stable_sort(drawables.begin(), drawables.end(), [&](const WorldDrawable* a, const WorldDrawable* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return Vector3::Distance(a->SortPosition(), eye) > Vector3::Distance(b->SortPosition(), eye);
-    });
-    DrawList list(&glyphs);
-    for (WorldDrawable* d : drawables) d->Draw(list, camera);
-    DrawBatches(list, viewProjection);
+    DrawBatches(frame.list, viewProjection);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -490,16 +577,31 @@ void Renderer::Render(World& world) {
     for (Camera* c : cameras) {
         if (!c->targetTexture) continue;
         Impl::GpuTarget* target = impl->TargetFor(c->targetTexture);
-        impl->RenderCamera(world, *c, target->framebuffer.Get(), target->width, target->height, ambientLight, Glyphs());
+        Impl::CameraFrame frame = impl->Gather(world, *c, target->width, target->height, ambientLight, Glyphs());
+        if (target->drawn && target->signature == frame.signature) continue;
+        impl->Draw(frame, target->framebuffer.Get(), ambientLight);
         target->drawn = true;
+        target->signature = frame.signature;
     }
     int width = 0, height = 0;
     impl->context->FramebufferSize(width, height);
-    if (width > 0 && height > 0) {
-        for (Camera* c : cameras) {
-            if (!c->targetTexture) impl->RenderCamera(world, *c, 0, width, height, ambientLight, Glyphs());
-        }
+    if (width <= 0 || height <= 0) return;
+    std::vector<Impl::CameraFrame> frames;
+    FrameHasher screen;
+    for (Camera* c : cameras) {
+        if (c->targetTexture) continue;
+        frames.push_back(impl->Gather(world, *c, width, height, ambientLight, Glyphs()));
+        screen.Add(frames.back().signature);
     }
+    // A picture the same as the one on screen is not drawn again: an idle menu costs no drawing.
+    const bool exposed = impl->context->TakeExposed();
+    if (impl->screenDrawn && screen.value == impl->screenSignature && !exposed) {
+        ++impl->stats.skippedFrames;
+        return;
+    }
+    for (Impl::CameraFrame& frame : frames) impl->Draw(frame, 0, ambientLight);
+    impl->screenSignature = screen.value;
+    impl->screenDrawn = true;
     impl->context->Present();
 }
 

@@ -2,7 +2,8 @@
 // Draws a world's cameras with OpenGL 3.3 core. Added to a World as a system.
 //
 // With a screen (a window's context) every enabled camera draws each frame: cameras with a
-// target texture first, then the screen cameras in depth order. Without one (headless) nothing
+// target texture first, then the screen cameras in depth order; a camera whose picture would not
+// change (same objects, poses, materials, texts, size) is not drawn again. Without one (headless) nothing
 // is drawn until a picture is asked for; the first Capture opens an off-screen EGL context.
 
 #include <memory>
@@ -52,6 +53,7 @@ public:
         int cameras = 0;
         int meshDraws = 0;
         int batchDraws = 0;
+        int skippedFrames = 0;  ///< 1 when the screen already showed this frame's picture
     };
     FrameStats LastFrame() const;
 

@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include <algorithm>
+
 #include "../audio/AudioSystem.h"
 #include "../input/Input.h"
 #include "../log/Log.h"
@@ -14,12 +16,20 @@ namespace engine {
 
 void ApplicationOptions::AddFlags(CLI::App& app, ApplicationOptions& o) {
     app.add_flag("--headless", o.headless, "Run without a window");
-    app.add_option("--screenshot", o.screenshot, "Render one frame off screen into this PNG file and exit");
+    app.add_option("--screenshot", o.screenshot,
+                   "Render the last frame (see --frames, default the first) off screen into this PNG file and exit");
     app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::Range(0LL, 1LL << 40));
     app.add_option("--width", o.width, "Window or picture width in pixels")->check(CLI::Range(16, 8192));
     app.add_option("--height", o.height, "Window or picture height in pixels")->check(CLI::Range(16, 8192));
     app.add_flag("!--no-vsync", o.vsync, "Do not wait for the display's refresh");
-    app.add_option("--fps", o.targetFps, "Frame rate cap, 0 for none")->check(CLI::Range(0.0, 1000.0));
+    app.add_option("--fps", o.targetFps, "Frame rate cap, 0 for none (default: the display's rate, at most 90)")
+        ->check(CLI::Range(0.0, 1000.0));
+}
+
+double ChooseFrameRate(double asked, int displayHz) {
+    if (asked >= 0.0) return asked;
+    if (displayHz <= 0) return ApplicationOptions::FallbackFps;
+    return std::min(static_cast<double>(displayHz), ApplicationOptions::MaxFollowedFps);
 }
 
 Application::Application(ApplicationOptions o) : options(std::move(o)) {}
@@ -77,27 +87,31 @@ int Application::Run() {
             return 1;
         }
     }
-    // Also paced with vsync on: a virtual or hidden display may not wait for a refresh.
-    FramePacer pacer(options.targetFps);
-    float dt = 1.0f / static_cast<float>(options.targetFps > 0 ? options.targetFps : 60.0);
+    const double fps = ChooseFrameRate(options.targetFps, window ? window->RefreshRate() : 0);
+    const bool fixed = fixedFrameTime > 0.0f;
+    if (!fixed) Log("Application: at most {0} frames a second", fps);
+    FramePacer pacer(fps);
+    float dt = fixed ? fixedFrameTime : 1.0f / static_cast<float>(fps > 0 ? fps : ApplicationOptions::FallbackFps);
+    const bool shooting = !options.screenshot.empty();
+    const long long shotFrame = std::max(1LL, options.frames);
     while (!quitRequested) {
         if (window) {
             window->PollEvents();
             if (window->ShouldClose()) break;
         }
-        if (options.frames >= 0 && frameCount >= options.frames) break;
+        if (!shooting && options.frames >= 0 && frameCount >= options.frames) break;
         SyncCameraSizes();
         world->Step(dt);
         ++frameCount;
-        if (!options.screenshot.empty()) {
+        if (shooting && frameCount >= shotFrame) {
             if (auto saved = SaveScreenshot(options.screenshot); !saved) {
                 LogError(saved.error());
                 return 1;
             }
-            Log("Application: wrote {0}", options.screenshot);
+            Log("Application: wrote {0} after frame {1}", options.screenshot, frameCount);
             break;
         }
-        dt = pacer.NextFrame();
+        dt = fixed ? fixedFrameTime : pacer.NextFrame();
     }
     return 0;
 }

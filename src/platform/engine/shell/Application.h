@@ -29,13 +29,22 @@ struct ApplicationOptions {
     int width = 1280;           ///< window or picture size, pixels
     int height = 720;
     bool vsync = true;
-    double targetFps = 60.0;    ///< frame rate cap (0: none)
+    /// Frame rate cap: below 0 follows the display's refresh (at most MaxFollowedFps), 0 none.
+    /// Kept also with vsync on, since a virtual or hidden display may not wait for a refresh.
+    double targetFps = -1.0;
     std::string title = "Block Tower";
     Picture icon;               ///< window icon; empty: the desktop's default
+
+    static constexpr double MaxFollowedFps = 90.0;
+    static constexpr double FallbackFps = 60.0;  ///< when the display does not say
 
     /// Adds --headless, --screenshot, --frames, --width, --height, --no-vsync, --fps.
     static void AddFlags(CLI::App& app, ApplicationOptions& options);
 };
+
+/// The frame rate cap for `asked` (ApplicationOptions::targetFps) on a display refreshing
+/// `displayHz` times a second (0: unknown or none).
+double ChooseFrameRate(double asked, int displayHz);
 
 class Application {
 public:
@@ -56,9 +65,13 @@ public:
     const ApplicationOptions& Options() const { return options; }
 
     /// Runs frames until the window closes, Quit() is called or --frames is reached; with
-    /// --screenshot, runs one frame, writes the picture and stops. Returns the exit code.
+    /// --screenshot, writes the picture after frame --frames (the first when not given) and
+    /// stops. Returns the exit code.
     int Run();
     void Quit() { quitRequested = true; }
+    /// Each frame advances `seconds` of game time and nothing waits (a "fast" pace for bots and
+    /// tests); 0 goes back to the clock.
+    void SetFixedFrameTime(float seconds) { fixedFrameTime = seconds; }
     /// Draws the main camera off screen at the options' size and writes a PNG.
     Status SaveScreenshot(const std::filesystem::path& file);
     long long FrameCount() const { return frameCount; }
@@ -75,6 +88,7 @@ private:
     PointerEvents* pointer = nullptr;
     AudioSystem* audio = nullptr;
     bool quitRequested = false;
+    float fixedFrameTime = 0.0f;
     long long frameCount = 0;
 };
 

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "../log/Log.h"
 #include "GlfwKeys.h"
 
@@ -50,6 +52,7 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowOptions& options) {
     glfwSetCursorPosCallback(handle, [](GLFWwindow* w, double x, double y) { OnCursor(w, x, y); });
     glfwSetScrollCallback(handle, [](GLFWwindow* w, double x, double y) { OnScroll(w, x, y); });
     glfwSetWindowFocusCallback(handle, [](GLFWwindow* w, int f) { OnFocus(w, f); });
+    glfwSetWindowRefreshCallback(handle, [](GLFWwindow* w) { OnRefresh(w); });
     return Out(std::move(window));
 }
 
@@ -66,9 +69,18 @@ void Window::FramebufferSize(int& width, int& height) const {
 
 void Window::Present() { glfwSwapBuffers(static_cast<GLFWwindow*>(handle)); }
 
+bool Window::TakeExposed() { return std::exchange(exposed, false); }
+
 void Window::PollEvents() { glfwPollEvents(); }
 
 bool Window::ShouldClose() const { return glfwWindowShouldClose(static_cast<GLFWwindow*>(handle)) != 0; }
+
+int Window::RefreshRate() const {
+    GLFWmonitor* monitor = glfwGetWindowMonitor(static_cast<GLFWwindow*>(handle));
+    if (!monitor) monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    return mode ? mode->refreshRate : 0;
+}
 
 void Window::SetShouldClose(bool value) { glfwSetWindowShouldClose(static_cast<GLFWwindow*>(handle), value ? 1 : 0); }
 
@@ -104,6 +116,10 @@ void Window::OnCursor(void* w, double x, double y) {
 void Window::OnScroll(void* w, double x, double y) {
     Window* self = From(w);
     if (self && self->input) self->input->Scroll({static_cast<float>(x), static_cast<float>(y)});
+}
+
+void Window::OnRefresh(void* w) {
+    if (Window* self = From(w)) self->exposed = true;
 }
 
 void Window::OnFocus(void* w, int focused) {

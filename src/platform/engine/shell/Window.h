@@ -33,12 +33,15 @@ public:
     bool HasScreen() const override { return true; }
     void FramebufferSize(int& width, int& height) const override;
     void Present() override;
+    bool TakeExposed() override;
 
     /// Keys, buttons, cursor and scroll go to `input` from now on (null stops it).
     void SetInput(Input* target) { input = target; }
     /// Handles pending window events (and feeds the input).
     void PollEvents();
     bool ShouldClose() const;
+    /// Refreshes a second of the monitor the window is on (the primary one), 0 when unknown.
+    int RefreshRate() const;
     void SetShouldClose(bool value);
 
     struct Key {
@@ -52,9 +55,11 @@ private:
     static void OnCursor(void* window, double x, double y);
     static void OnScroll(void* window, double x, double y);
     static void OnFocus(void* window, int focused);
+    static void OnRefresh(void* window);
 
     void* handle = nullptr;  // GLFWwindow
     Input* input = nullptr;
+    bool exposed = true;
 };
 
 }  // namespace engine

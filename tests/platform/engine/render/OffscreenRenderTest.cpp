@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/engine/core/World.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/LineRenderer.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/OffscreenContext.h"
 #include "platform/engine/render/Renderer.h"
+#include "platform/engine/render/TextMesh.h"
 
 namespace engine {
 namespace {
@@ -289,6 +293,55 @@ TEST(OffscreenRender, CamerasClearAndLayerInDepthOrder) {
     auto cleared = s.renderer->RenderToTexture(s.world, *overlay);
     ASSERT_TRUE(cleared);
     EXPECT_TRUE(Near(cleared->GetPixel(20, 20), {0, 255, 0, 255}, 2));
+}
+
+// A screen that counts what reaches it; the drawing itself goes to an off-screen context.
+class CountingScreen final : public GraphicsContext {
+public:
+    std::unique_ptr<OffscreenContext> gl = std::move(OffscreenContext::Create()).value();
+    int presents = 0;
+    bool exposed = false;
+
+    void MakeCurrent() override { gl->MakeCurrent(); }
+    bool HasScreen() const override { return true; }
+    void FramebufferSize(int& width, int& height) const override { width = 64, height = 36; }
+    void Present() override { ++presents; }
+    bool TakeExposed() override { return std::exchange(exposed, false); }
+};
+
+TEST(ScreenRender, AFrameThatWouldShowTheSamePictureIsNotDrawnAgain) {
+    CountingScreen screen;
+    World world;
+    Renderer* renderer = world.AddSystem<Renderer>(screen);
+    world.CreateGameObject("Camera")->AddComponent<Camera>()->GetTransform()->SetPosition({0, 0, -5});
+    GameObject* box = world.CreateGameObject("Box");
+    box->AddComponent<MeshRenderer>(PrimitiveType::Box, Color::red());
+    auto* text = world.CreateGameObject("Text")->AddComponent<TextMesh>("A");
+    world.Step(1.0f / 60.0f);
+    ASSERT_EQ(screen.presents, 1);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, false},
+        {"an object moved", [&] { box->GetTransform()->SetPosition({0.5f, 0, 0}); }, true},
+        {"a colour changed", [&] { box->GetComponent<MeshRenderer>()->GetMaterial()->SetColor("_Color", Color::green()); }, true},
+        {"a text changed", [&] { text->text = "B"; }, true},
+        {"an object was hidden", [&] { box->SetActive(false); }, true},
+        {"the window was uncovered", [&] { screen.exposed = true; }, true},
+        {"still nothing", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = screen.presents;
+        c.change();
+        world.Step(1.0f / 60.0f);
+        EXPECT_EQ(screen.presents - before, c.drawn ? 1 : 0);
+        EXPECT_EQ(renderer->LastFrame().skippedFrames, c.drawn ? 0 : 1);
+    }
 }
 
 }  // namespace

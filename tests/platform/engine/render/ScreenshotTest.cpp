@@ -10,6 +10,7 @@
 #include "platform/engine/picture/PictureCodec.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/TextMesh.h"
+#include "platform/engine/shell/Application.h"
 #include "platform/engine/shell/TestScene.h"
 
 namespace engine {
@@ -61,6 +62,34 @@ TEST(BlocktowerScreenshot, RunsTheAskedNumberOfFramesAndExitsCleanly) {
     EXPECT_EQ(std::system(command.c_str()), 0);
     const std::string bad = std::string("\"") + BLOCKTOWER_EXE + "\" --headless --frames nonsense 2>/dev/null";
     EXPECT_NE(std::system(bad.c_str()), 0);
+}
+
+TEST(BlocktowerScreenshot, FastPaceHonoursFramesAndTakesThePictureAfterTheLastOne) {
+    // No backend: the menu's texts come from the shipped tables a few frames after the start.
+    const std::string game = "--headless --pace fast --backend https://127.0.0.1:9/ --data-dir \"" +
+                             (std::filesystem::path(testing::TempDir()) / "blocktower-shot-data").string() + "\"";
+    const auto first = Shoot("timeout 120 ", game + " --frames 1");
+    const auto later = Shoot("timeout 120 ", game + " --frames 90");
+    ASSERT_TRUE(first) << first.error();
+    ASSERT_TRUE(later) << later.error();
+    EXPECT_NE(first->pixels, later->pixels) << "the 90th frame shows what the first did not yet";
+    const std::string frames = std::string("timeout 120 \"") + BLOCKTOWER_EXE + "\" " + game + " --frames 30";
+    EXPECT_EQ(std::system(frames.c_str()), 0) << "stops after its frames instead of running on";
+}
+
+TEST(FrameRate, FollowsTheDisplayUpToNinetyUnlessAsked) {
+    struct Case { const char* name; double asked; int displayHz; double fps; };
+    const Case cases[] = {
+        {"a 60 Hz display", -1.0, 60, 60.0},
+        {"a 144 Hz display is capped", -1.0, 144, 90.0},
+        {"a display that does not say", -1.0, 0, 60.0},
+        {"asked for 30", 30.0, 144, 30.0},
+        {"asked for no cap", 0.0, 60, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChooseFrameRate(c.asked, c.displayHz), c.fps);
+    }
 }
 
 void ExpectTestScene(const Result<Picture>& picture) {
