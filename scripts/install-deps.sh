@@ -15,7 +15,7 @@ packages=(
   libenet-dev libmsgpack-cxx-dev
   libcli11-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  wrk xvfb xauth
+  wrk xvfb xauth haproxy
   espeak-ng
 )
 

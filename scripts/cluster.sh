@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Runs the game's servers the way an installation that outgrew one process does, all on loopback:
+# PostgreSQL, two backends sharing it behind one address (HAProxy passing TLS through, round
+# robin, each backend health-checked), and the room service. Stops everything on Ctrl-C.
+#   scripts/cluster.sh                    start and wait; prints the game's flags
+#   scripts/cluster.sh --headless-match   start, play one headless bot match through it, stop
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+scripts/install-deps.sh
+jobs=$(scripts/jobs.sh)
+build=${BLOCKTOWER_BUILD_DIR:-build-play}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOCKTOWER_TESTS=OFF -DBLOCKTOWER_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$jobs"
+client="$build/src/apps/blocktower"
+backend="$build/src/apps/blocktower-backend"
+rooms="$build/src/apps/blocktower-rooms"
+
+run=${BLOCKTOWER_CLUSTER_DIR:-$root/.run/cluster}
+mkdir -p "$run/logs" "$run/media"
+# The database server runs as the unprivileged postgres user when this runs as root.
+chmod 711 "$run"
+front_port=8000 backend_ports=(8001 8002) rooms_port=5055 postgres_port=55432
+
+pids=()
+stop_all() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  scripts/postgres-local.sh stop "$run/pg" || true
+}
+trap stop_all EXIT
+trap 'exit 130' INT TERM
+
+# Waits for "listening on" in a server's log; gives up with the log when the server exits.
+wait_listening() {
+  local log=$1 pid=$2
+  for _ in $(seq 100); do
+    grep -q "listening on" "$log" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || { echo "cluster: a server did not start:"; cat "$log"; exit 1; }
+    sleep 0.1
+  done
+}
+
+[ -f "$run/cert/server.crt" ] || scripts/gen-cert.sh "$run/cert" >/dev/null
+database=$(scripts/postgres-local.sh start "$run/pg" "$postgres_port")
+echo "cluster: PostgreSQL at $database (log: $run/pg/server.log)"
+
+for port in "${backend_ports[@]}"; do
+  "$backend" --listen "127.0.0.1:$port" --db "$database" --media-dir "$run/media" \
+    --cert "$run/cert/server.crt" --key "$run/cert/server.key" --seed "$root/content/levels" \
+    >"$run/logs/backend-$port.log" 2>&1 &
+  pids+=($!)
+  wait_listening "$run/logs/backend-$port.log" "${pids[-1]}"
+  echo "cluster: backend on 127.0.0.1:$port (log: $run/logs/backend-$port.log)"
+done
+
+cat >"$run/haproxy.cfg" <<CFG
+global
+  maxconn 4096
+defaults
+  mode tcp
+  timeout connect 2s
+  timeout client 60s
+  timeout server 60s
+frontend backends
+  bind 127.0.0.1:$front_port
+  default_backend backends
+backend backends
+  balance roundrobin
+$(for port in "${backend_ports[@]}"; do echo "  server backend-$port 127.0.0.1:$port check inter 1s"; done)
+CFG
+haproxy -db -f "$run/haproxy.cfg" >"$run/logs/haproxy.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  curl --silent --cacert "$run/cert/ca.crt" -o /dev/null "https://127.0.0.1:$front_port/health" && break
+  kill -0 "${pids[-1]}" 2>/dev/null || { echo "cluster: HAProxy did not start:"; cat "$run/logs/haproxy.log"; exit 1; }
+  sleep 0.1
+done
+echo "cluster: backends behind https://127.0.0.1:$front_port/ (log: $run/logs/haproxy.log)"
+
+"$rooms" --listen "127.0.0.1:$rooms_port" >"$run/logs/rooms.log" 2>&1 &
+pids+=($!)
+echo "cluster: room service on 127.0.0.1:$rooms_port (log: $run/logs/rooms.log)"
+
+game_flags=(--backend "https://127.0.0.1:$front_port/" --ca "$run/cert/ca.crt" --rooms "127.0.0.1:$rooms_port")
+if [ "${1:-}" = "--headless-match" ]; then
+  "$client" --headless --autoplay --quit-after-match --pace fast --data-dir "$run/client" "${game_flags[@]}" \
+    2>"$run/logs/client.log"
+  exit
+fi
+echo "cluster: play with $client ${game_flags[*]}"
+echo "cluster: Ctrl-C stops everything"
+wait -n "${pids[@]}"
