@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <unordered_map>
 
@@ -20,6 +21,7 @@ struct AudioSystem::Device {
     };
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
+    LPALCGETINTEGER64VSOFT getInteger64 = nullptr;  // the device clock, when the library has it
     std::unordered_map<const AudioClip*, Buffer> buffers;
     std::unordered_map<ALuint, std::shared_ptr<const AudioClip>> voices;  // source -> clip it plays
 
@@ -90,6 +92,9 @@ AudioSystem::AudioSystem() {
     device = std::make_unique<Device>();
     device->device = d;
     device->context = c;
+    if (alcIsExtensionPresent(d, "ALC_SOFT_device_clock")) {
+        device->getInteger64 = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(d, "alcGetInteger64vSOFT"));
+    }
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
 }
 
@@ -98,6 +103,13 @@ AudioSystem::AudioSystem(Silent) {}
 AudioSystem::~AudioSystem() = default;
 
 bool AudioSystem::HasDevice() const { return device != nullptr; }
+
+std::optional<double> AudioSystem::DeviceClock() const {
+    if (!device || !device->getInteger64) return std::nullopt;
+    ALCint64SOFT nanoseconds = 0;
+    device->getInteger64(device->device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+    return static_cast<double>(nanoseconds) * 1e-9;
+}
 
 std::uint32_t AudioSystem::StartVoice(const std::shared_ptr<const AudioClip>& clip, float offsetSeconds,
                                       const VoiceParams& params) {
@@ -113,6 +125,7 @@ std::uint32_t AudioSystem::StartVoice(const std::shared_ptr<const AudioClip>& cl
     alSourcef(source, AL_SEC_OFFSET, offsetSeconds);
     alSourcePlay(source);
     device->voices[source] = clip;
+    if (onVoiceStarted) onVoiceStarted(*clip, DeviceClock().value_or(0.0));
     return source;
 }
 

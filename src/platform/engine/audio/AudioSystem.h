@@ -4,7 +4,9 @@
 // output) they behave the same, only silent.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "../core/WorldSystem.h"
 #include "../math/Quaternion.h"
@@ -26,6 +28,13 @@ public:
 
     bool HasDevice() const;
     float masterVolume = 1.0f;
+
+    /// Seconds of sound the device has mixed since it opened (OpenAL Soft's device clock); none
+    /// without a device or without the clock. With the wave-file output it is the position in
+    /// the written file, which is how tests find a sound in the recording.
+    std::optional<double> DeviceClock() const;
+    /// Told of every voice that starts on the device, with the device clock at its start.
+    std::function<void(const AudioClip& clip, double deviceClock)> onVoiceStarted;
 
     /// Moves the listener and every source's voices to their transforms.
     void Render(World& world) override;

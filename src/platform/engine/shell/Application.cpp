@@ -18,6 +18,7 @@ void ApplicationOptions::AddFlags(CLI::App& app, ApplicationOptions& o) {
     app.add_flag("--headless", o.headless, "Run without a window");
     app.add_option("--screenshot", o.screenshot,
                    "Render the last frame (see --frames, default the first) off screen into this PNG file and exit");
+    app.add_flag("--audio", o.audio, "Play sound also without a window (headless runs are silent without it)");
     app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::Range(0LL, 1LL << 40));
     app.add_option("--width", o.width, "Window or picture width in pixels")->check(CLI::Range(16, 8192));
     app.add_option("--height", o.height, "Window or picture height in pixels")->check(CLI::Range(16, 8192));
@@ -57,7 +58,9 @@ Status Application::Open() {
     world = std::make_unique<World>();
     input = world->AddSystem<Input>();
     pointer = world->AddSystem<PointerEvents>();
-    audio = window ? world->AddSystem<AudioSystem>() : world->AddSystem<AudioSystem>(AudioSystem::Silent{});
+    // Headless runs are bots and tests: silent unless asked, so they never fight over a sound card.
+    const bool withSound = window || options.audio;
+    audio = withSound ? world->AddSystem<AudioSystem>() : world->AddSystem<AudioSystem>(AudioSystem::Silent{});
     renderer = window ? world->AddSystem<Renderer>(*window) : world->AddSystem<Renderer>();
     if (window) window->SetInput(input);
     return {};

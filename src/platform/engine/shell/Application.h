@@ -24,6 +24,7 @@ class Window;
 
 struct ApplicationOptions {
     bool headless = false;      ///< no window; draws nothing unless a picture is asked for
+    bool audio = false;         ///< open the audio device also without a window (a window always does)
     std::string screenshot;     ///< render one frame off screen into this PNG and exit
     long long frames = -1;      ///< stop after this many frames (-1: until closed)
     int width = 1280;           ///< window or picture size, pixels
@@ -38,7 +39,7 @@ struct ApplicationOptions {
     static constexpr double MaxFollowedFps = 90.0;
     static constexpr double FallbackFps = 60.0;  ///< when the display does not say
 
-    /// Adds --headless, --screenshot, --frames, --width, --height, --no-vsync, --fps.
+    /// Adds --headless, --audio, --screenshot, --frames, --width, --height, --no-vsync, --fps.
     static void AddFlags(CLI::App& app, ApplicationOptions& options);
 };
 
