@@ -7,7 +7,9 @@ using engine::MouseButton;
 
 xr::DesktopControls DesktopControlsFromInput(const engine::Input& input) {
     xr::DesktopControls c;
-    c.mouseDelta = input.MouseDelta();
+    // A freed cursor (Esc, another window) moves over the desktop, not the head.
+    if (input.IsCursorCaptured()) c.mouseDelta = input.MouseDelta();
+    c.focused = input.HasFocus();
     c.scroll = input.MouseScrollDelta().y;
     c.twistHand = input.GetKey(KeyCode::R);
     c.leftHandActive = input.GetKey(KeyCode::LeftShift);
@@ -21,7 +23,8 @@ xr::DesktopControls DesktopControlsFromInput(const engine::Input& input) {
     c.grip[0] = input.GetKey(KeyCode::G);
     c.trigger[0] = input.GetKey(KeyCode::T);
     c.buttonOne = input.GetKey(KeyCode::F);
-    c.start = input.GetKey(KeyCode::M) || input.GetKey(KeyCode::Escape);
+    // Esc frees the cursor (the window's business) and is the back key; the menu is M alone.
+    c.start = input.GetKey(KeyCode::M);
     return c;
 }
 

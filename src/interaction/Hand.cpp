@@ -36,6 +36,8 @@ void Hand::Start() {
 void Hand::Update() {
     const xr::Headset* headset = GetWorld().GetSystem<xr::Headset>();
     if (!headset) return;
+    if (headset->InputFocusLost()) OnInputFocusLost();
+    if (headset->InputFocusAcquired()) OnInputFocusAcquired();
     const xr::ControllerState& controller = headset->Controller(m_controller);
     m_isPointing = !controller.touchingIndexTrigger;
     m_isGivingThumbsUp = !controller.touchingThumb;

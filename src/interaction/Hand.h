@@ -47,7 +47,8 @@ public:
     float CollisionScale() const { return m_collisionScaleCurrent; }
     const std::vector<engine::Collider*>& Colliders() const { return m_colliders; }
 
-    /// The headset runtime's focus notifications (the window's, on the desktop).
+    /// The headset runtime's focus notifications (the window's, on the desktop), taken from
+    /// the headset every frame.
     void OnInputFocusLost();
     void OnInputFocusAcquired();
 

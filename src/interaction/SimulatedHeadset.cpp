@@ -17,7 +17,9 @@ namespace tower::SimulatedHeadset {
 
 xr::DesktopHeadset& Install(engine::World& world) {
     // The keyboard must be polled before the headset reads it.
-    const engine::Input* input = world.GetOrAddSystem<engine::Input>();
+    engine::Input* input = world.GetOrAddSystem<engine::Input>();
+    // Mouse-look: the window holds the cursor while it has focus.
+    input->SetCursorCaptureWanted(true);
     auto source = std::make_unique<xr::DesktopHeadset>([input] { return DesktopControlsFromInput(*input); });
     xr::DesktopHeadset& desktop = *source;
     world.AddSystem<xr::Headset>(std::move(source));

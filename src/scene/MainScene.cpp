@@ -1,5 +1,8 @@
 #include "MainScene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "DesktopPointer.h"
 #include "interaction/SimulatedHeadset.h"
 #include "platform/xr/CameraRig.h"
@@ -14,6 +17,7 @@
 #include "pieces/Pieces.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/math/Mathf.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Rigidbody.h"
@@ -25,6 +29,7 @@
 #include "platform/engine/shell/OrbitCamera.h"
 #include "platform/rooms/NetworkView.h"
 #include "platform/rooms/RigidbodySync.h"
+#include "platform/xr/DesktopHeadset.h"
 #include "platform/xr/Headset.h"
 #include "platform/xr/ScriptedHeadset.h"
 #include "services/DataSourceFactory.h"
@@ -61,6 +66,23 @@ GameSceneDef GameDef(const MainSceneDef& def) {
 }
 
 }  // namespace
+
+float MainScene::VrSimStartPitch(const engine::World& world) {
+    // Eyes at seat 0, which faces +z.
+    const engine::Vector3 eyes = Seat0 + VrSimHeadPosition;
+    const auto down = [&](engine::Vector3 at) {
+        const float ahead = std::max(0.05f, at.z - eyes.z);
+        return std::atan2(eyes.y - at.y, ahead) * engine::Mathf::Rad2Deg;
+    };
+    const engine::Vector3 towerMiddle{TableTop.x, TableTop.y + 0.2f, TableTop.z};
+    const engine::GameObject* bar = world.Find("MenuBar");
+    const engine::Transform* page = bar ? bar->GetTransform()->Find("MainMenuPanel") : nullptr;
+    const float toTower = down(towerMiddle);
+    if (!page) return toTower;
+    const float toMenu = down(page->Position());
+    // Half way between, but never so low that the menu leaves the top of the view.
+    return std::min((toTower + toMenu) * 0.5f, toMenu + VrSimMenuMargin);
+}
 
 void MainScene::RegisterBlockTemplates(engine::World& world) {
     for (const PieceType& type : pieces::BlockTypes) {
@@ -133,8 +155,10 @@ void MainScene::BuildEditTable(engine::World& world) {
 
 MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
     MainScene scene;
+    xr::DesktopHeadset* desktop = nullptr;
     if (def.vrSim) {
-        SimulatedHeadset::Install(world);
+        desktop = &SimulatedHeadset::Install(world);
+        desktop->SetHeadPosition(VrSimHeadPosition);
     } else {
         auto source = std::make_unique<xr::ScriptedHeadset>();
         scene.headset = source.get();
@@ -175,6 +199,7 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
 
             xr::CameraRig* rig = def.vrSim ? world.FindObjectOfType<xr::CameraRig>() : nullptr;
             if (rig) SimulatedHeadset::EquipRig(world, *rig);
+            if (desktop) desktop->Face(0.0f, VrSimStartPitch(world));
             // In the simulated headset the camera is the head; otherwise it orbits the table.
             engine::GameObject* eye = world.CreateGameObject("DesktopCamera", rig ? rig->Head() : nullptr);
             eye->SetTag("MainCamera");

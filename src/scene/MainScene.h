@@ -53,7 +53,13 @@ struct MainScene {
         "Left click a block: the wand takes it   Right drag: look around   Scroll: zoom   Esc: back to the menu";
     static constexpr const char* VrSimControlsLegend =
         "Mouse: look   Arrows, W/S, wheel: move the hand (Shift: left hand)   Left click: grip   "
-        "Right click: trigger   F: A button   M or Esc: menu";
+        "Right click: trigger   F: A button   M: menu   Esc: free the mouse (click to take it back)";
+    /// The simulated headset's eyes (tracking space at seat 0, metres): a step back from the
+    /// table's edge, so the menu pages and the tower share the view.
+    static constexpr engine::Vector3 VrSimHeadPosition{0.0f, 1.55f, -0.2f};
+    /// Degrees the menu page may sit above the middle of the view at start (the view's half
+    /// height is 30).
+    static constexpr float VrSimMenuMargin = 22.0f;
     static constexpr engine::Vector3 BlockDispenserPosition{0.3f, 0.8135f, 0.45f};
     static constexpr engine::Vector3 TargetDispenserPosition{0.3f, 0.8205f, 0.6f};
     /// Picture size of the level camera, pixels.
@@ -62,6 +68,9 @@ struct MainScene {
     engine::Camera* desktopCamera = nullptr;
     xr::ScriptedHeadset* headset = nullptr;
 
+    /// Degrees down the simulated headset looks at start: between the main menu page and the
+    /// tower, with the page still in view.
+    static float VrSimStartPitch(const engine::World& world);
     /// The whole game scene.
     static MainScene Build(engine::World& world, const MainSceneDef& def);
     /// Floor, table and light.

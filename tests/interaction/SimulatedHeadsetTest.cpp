@@ -21,6 +21,7 @@
 #include "platform/xr/CameraRig.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/xr/DesktopHeadset.h"
+#include "platform/xr/Headset.h"
 
 using namespace tower;
 using engine::KeyCode;
@@ -199,5 +200,60 @@ TEST(Hand, FollowsTheControllerAndGrowsItsFistColliders) {
     auto* palm = w.right->GetComponent<engine::MeshRenderer>();
     EXPECT_FALSE(palm->Enabled());
     w.right->OnInputFocusAcquired();
+    EXPECT_TRUE(palm->Enabled());
+}
+
+TEST(SimulatedHeadset, MouseLookHasNoBoundsAndRestsWhileTheWindowHasLetTheCursorGo) {
+    DesktopWorld w;
+    ASSERT_TRUE(w.input->CursorCaptureWanted());
+    // Far beyond any screen's edge: a whole turn and a quarter.
+    for (int i = 1; i <= 75; ++i) {
+        w.input->MoveMouse({40.0f * static_cast<float>(i), 0});
+        w.Frames(1);
+    }
+    EXPECT_NEAR(w.desktop->Yaw(), 450.0f, 1e-2f);
+    EXPECT_NEAR(Quaternion::Angle(w.rig->Head()->Rotation(), Quaternion::Euler(0, 90, 0)), 0.0f, 0.05f);
+
+    // Esc in the window: the cursor moves over the desktop, the head stays.
+    w.input->SetCursorCaptured(false);
+    w.Frames(1);
+    w.input->MoveMouse({0, 500});
+    w.Frames(1);
+    EXPECT_NEAR(w.desktop->Yaw(), 450.0f, 1e-2f);
+    EXPECT_NEAR(w.desktop->Pitch(), 0.0f, 1e-4f);
+    w.input->SetCursorCaptured(true);
+    w.input->MoveMouse({0, -1000});
+    w.Frames(1);
+    EXPECT_NEAR(w.desktop->Pitch(), xr::DesktopHeadset::PitchLimit, 1e-4f) << "looking down stops at the limit";
+}
+
+TEST(SimulatedHeadset, TheMenuIsMAndEscIsLeftToTheWindowAndTheBackKey) {
+    struct Case {
+        const char* name;
+        KeyCode key;
+        bool menu;
+    };
+    const Case cases[] = {{"M", KeyCode::M, true}, {"Esc", KeyCode::Escape, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesktopWorld w;
+        w.input->PressKey(c.key);
+        w.Frames(1);
+        EXPECT_EQ(w.world.GetSystem<xr::Headset>()->Get(xr::Button::Start), c.menu);
+    }
+}
+
+TEST(Hand, HidesWhileTheWindowHasNoFocusAndComesBackWithIt) {
+    DesktopWorld w;
+    auto* palm = w.right->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(palm->Enabled());
+    w.input->SetFocus(false);
+    w.Frames(1);
+    EXPECT_FALSE(w.world.GetSystem<xr::Headset>()->HasInputFocus());
+    EXPECT_FALSE(palm->Enabled());
+    w.Frames(3);
+    EXPECT_FALSE(palm->Enabled()) << "stays hidden while the focus is away";
+    w.input->SetFocus(true);
+    w.Frames(1);
     EXPECT_TRUE(palm->Enabled());
 }

@@ -163,3 +163,46 @@ TEST_F(SceneTest, ClickingABlockSendsTheWandIntoItUntilTheButtonIsReleased) {
 
 }  // namespace
 }  // namespace tower
+
+namespace tower {
+namespace {
+
+TEST(VrSimScene, TheStartViewShowsTheMainMenuAndTheTower) {
+    engine::World world;
+    world.AddSystem<engine::Input>();
+    MainSceneDef def;
+    def.backend.address = "https://127.0.0.1:9/";
+    def.dataFolder = std::filesystem::temp_directory_path() / "blocktower-vrsim-scene-test";
+    def.vrSim = true;
+    const MainScene scene = MainScene::Build(world, def);
+    for (int i = 0; i < 3; ++i) world.Step(Frame);
+    ASSERT_NE(scene.desktopCamera, nullptr);
+    scene.desktopCamera->SetPixelSize(1280, 720);
+    const engine::GameObject* bar = world.Find("MenuBar");
+    ASSERT_NE(bar, nullptr);
+    const engine::Transform* page = bar->GetTransform()->Find("MainMenuPanel");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->GetGameObject()->ActiveInHierarchy()) << "the main menu shows at start";
+    struct Case {
+        const char* name;
+        engine::Vector3 at;
+    };
+    const Case cases[] = {
+        {"New Match", page->Find("NewMatch")->Position()},
+        {"Quit", page->Find("Quit")->Position()},
+        {"tower top", MainScene::TableTop + engine::Vector3{0.0f, 0.4f, 0.0f}},
+        {"tower middle", MainScene::TableTop + engine::Vector3{0.0f, 0.25f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::Vector3 screen = scene.desktopCamera->WorldToScreenPoint(c.at);
+        EXPECT_GT(screen.z, 0.0f) << "in front";
+        EXPECT_GT(screen.x, 0.0f);
+        EXPECT_LT(screen.x, 1280.0f);
+        EXPECT_GT(screen.y, 0.0f);
+        EXPECT_LT(screen.y, 720.0f);
+    }
+}
+
+}  // namespace
+}  // namespace tower

@@ -9,6 +9,11 @@ using engine::Vector3;
 
 DesktopHeadset::DesktopHeadset(std::function<DesktopControls()> provider) : controls(std::move(provider)) {}
 
+void DesktopHeadset::Face(float yawDegrees, float pitchDegrees) {
+    yaw = yawDegrees;
+    pitch = std::clamp(pitchDegrees, -PitchLimit, PitchLimit);
+}
+
 HeadsetFrame DesktopHeadset::Sample(float dt) {
     const DesktopControls input = controls ? controls() : DesktopControls{};
     const int active = input.leftHandActive ? 0 : 1;
@@ -49,6 +54,7 @@ HeadsetFrame DesktopHeadset::Sample(float dt) {
     }
     frame.right.buttonOne = input.buttonOne;
     frame.left.start = input.start;
+    frame.inputFocus = input.focused;
     last = frame;
     sampled = true;
     return frame;

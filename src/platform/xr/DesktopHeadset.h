@@ -22,6 +22,7 @@ struct DesktopControls {
     bool trigger[2] = {false, false};
     bool buttonOne = false;           ///< A, on the right controller
     bool start = false;               ///< menu, on the left controller
+    bool focused = true;              ///< the window has the keyboard focus
 };
 
 class DesktopHeadset final : public HeadsetSource {
@@ -36,6 +37,10 @@ public:
     explicit DesktopHeadset(std::function<DesktopControls()> controls);
 
     HeadsetFrame Sample(float dt) override;
+    /// Turns the head to a heading and a pitch (degrees, positive looks down), e.g. at start.
+    void Face(float yawDegrees, float pitchDegrees);
+    /// Where the eyes are in tracking space (the player's height and step from the origin), metres.
+    void SetHeadPosition(engine::Vector3 position) { headPosition = position; }
 
     float Yaw() const { return yaw; }
     float Pitch() const { return pitch; }

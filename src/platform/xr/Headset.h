@@ -33,6 +33,12 @@ public:
     bool GetDown(Button button) const { return GetDown(button, Hand::Left) || GetDown(button, Hand::Right); }
     bool GetUp(Button button) const { return GetUp(button, Hand::Left) || GetUp(button, Hand::Right); }
 
+    bool HasInputFocus() const { return current.inputFocus; }
+    /// The input focus went away this frame (a system menu, another window).
+    bool InputFocusLost() const { return !current.inputFocus && previous.inputFocus; }
+    /// The input focus came back this frame.
+    bool InputFocusAcquired() const { return current.inputFocus && !previous.inputFocus; }
+
     /// Linear velocity in tracking space, m/s.
     engine::Vector3 LocalControllerVelocity(Hand hand) const { return Controller(hand).velocity; }
     void SetVibration(Hand hand, Vibration vibration);

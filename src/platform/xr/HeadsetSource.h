@@ -10,6 +10,8 @@ struct HeadsetFrame {
     engine::Quaternion headRotation;
     ControllerState left;
     ControllerState right;
+    /// The application has the runtime's input focus (on the desktop: the window has focus).
+    bool inputFocus = true;
 };
 
 class HeadsetSource {

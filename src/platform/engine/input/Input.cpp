@@ -19,6 +19,9 @@ void Input::ReleaseKey(KeyCode key) { pending.push_back({EventType::KeyUp, stati
 void Input::PressMouseButton(MouseButton b) { pending.push_back({EventType::ButtonDown, static_cast<int>(b), {}}); }
 void Input::ReleaseMouseButton(MouseButton b) { pending.push_back({EventType::ButtonUp, static_cast<int>(b), {}}); }
 void Input::MoveMouse(Vector2 position) { pending.push_back({EventType::Move, 0, position}); }
+void Input::WarpMouse(Vector2 position) { pending.push_back({EventType::Warp, 0, position}); }
+void Input::SetFocus(bool value) { pending.push_back({EventType::Focus, value ? 1 : 0, {}}); }
+void Input::SetCursorCaptured(bool value) { pending.push_back({EventType::Capture, value ? 1 : 0, {}}); }
 void Input::Scroll(Vector2 delta) { pending.push_back({EventType::Scroll, 0, delta}); }
 void Input::BeginTouch(int fingerId, Vector2 position) { pending.push_back({EventType::TouchBegin, fingerId, position}); }
 void Input::MoveTouch(int fingerId, Vector2 position) { pending.push_back({EventType::TouchMove, fingerId, position}); }
@@ -65,6 +68,13 @@ void Input::PollInput(World&) {
                 }
                 break;
             case EventType::Move: mousePosition = e.value; break;
+            case EventType::Warp:
+                // Moves before the jump still count; the jump does not.
+                previousMousePosition += e.value - mousePosition;
+                mousePosition = e.value;
+                break;
+            case EventType::Focus: focused = e.code != 0; break;
+            case EventType::Capture: windowCapture = e.code != 0; break;
             case EventType::Scroll: scrollDelta += e.value; break;
             case EventType::TouchBegin: {
                 const auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == e.code; });

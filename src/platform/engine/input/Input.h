@@ -6,8 +6,13 @@
 // "down this frame" and "up this frame" hold for exactly one frame. A press and release fed
 // within one frame show as both down and up in that frame.
 // Mouse positions are pixels from the bottom-left corner of the window.
+//
+// Mouse-look asks for the cursor to be captured: the window then hides it and keeps it inside
+// while it has focus, so the mouse moves without bounds. Without a window the request is simply
+// granted.
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "../core/WorldSystem.h"
@@ -33,12 +38,28 @@ public:
     void PressMouseButton(MouseButton button);
     void ReleaseMouseButton(MouseButton button);
     void MoveMouse(Vector2 position);
+    /// The cursor jumped there without the mouse moving (capture began or ended, the pointer
+    /// entered the window): the position changes, the frame's movement does not.
+    void WarpMouse(Vector2 position);
     void Scroll(Vector2 delta);
     void BeginTouch(int fingerId, Vector2 position);
     void MoveTouch(int fingerId, Vector2 position);
     void EndTouch(int fingerId);
     /// Forgets everything held (e.g. when the window loses focus).
     void ReleaseAll();
+    /// The window gained or lost the keyboard focus.
+    void SetFocus(bool focused);
+    /// The window took the cursor (true) or gave it back; from then on it decides.
+    void SetCursorCaptured(bool captured);
+
+    // Cursor capture, asked for by whoever does mouse-look.
+    void SetCursorCaptureWanted(bool wanted) { captureWanted = wanted; }
+    bool CursorCaptureWanted() const { return captureWanted; }
+    /// The mouse drives the view now: the window holds the cursor, or no window is in charge
+    /// and capture is wanted.
+    bool IsCursorCaptured() const { return windowCapture ? *windowCapture : captureWanted; }
+    /// True until a window reports otherwise.
+    bool HasFocus() const { return focused; }
 
     // Reading.
     bool GetKey(KeyCode key) const;
@@ -61,7 +82,9 @@ public:
     void PollInput(World& world) override;
 
 private:
-    enum class EventType { KeyDown, KeyUp, ButtonDown, ButtonUp, Move, Scroll, TouchBegin, TouchMove, TouchEnd, Reset };
+    enum class EventType {
+        KeyDown, KeyUp, ButtonDown, ButtonUp, Move, Warp, Scroll, TouchBegin, TouchMove, TouchEnd, Reset, Focus, Capture
+    };
     struct Event {
         EventType type = EventType::Move;
         int code = 0;
@@ -83,6 +106,9 @@ private:
     Vector2 previousMousePosition;
     Vector2 scrollDelta;
     std::vector<Touch> touches;
+    bool focused = true;
+    bool captureWanted = false;
+    std::optional<bool> windowCapture;  ///< none: no window has reported
 };
 
 }  // namespace engine

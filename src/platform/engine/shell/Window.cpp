@@ -71,7 +71,54 @@ void Window::Present() { glfwSwapBuffers(static_cast<GLFWwindow*>(handle)); }
 
 bool Window::TakeExposed() { return std::exchange(exposed, false); }
 
-void Window::PollEvents() { glfwPollEvents(); }
+void Window::SetInput(Input* target) {
+    input = target;
+    focused = false;
+    captured = false;
+    cursorSeen = false;
+    if (input) input->SetCursorCaptured(false);
+    UpdateFocusAndCapture();
+}
+
+void Window::PollEvents() {
+    glfwPollEvents();
+    UpdateFocusAndCapture();
+}
+
+Vector2 Window::CursorInPixels(double x, double y) const {
+    auto* w = static_cast<GLFWwindow*>(handle);
+    int windowWidth = 0, windowHeight = 0, fbWidth = 0, fbHeight = 0;
+    glfwGetWindowSize(w, &windowWidth, &windowHeight);
+    glfwGetFramebufferSize(w, &fbWidth, &fbHeight);
+    if (windowWidth <= 0 || windowHeight <= 0) return {};
+    // Screen coordinates from the top-left to framebuffer pixels from the bottom-left.
+    const double sx = static_cast<double>(fbWidth) / windowWidth, sy = static_cast<double>(fbHeight) / windowHeight;
+    return {static_cast<float>(x * sx), static_cast<float>((windowHeight - y) * sy)};
+}
+
+void Window::UpdateFocusAndCapture() {
+    if (!input) return;
+    auto* w = static_cast<GLFWwindow*>(handle);
+    // Asked every frame: without a window manager no focus event may ever arrive.
+    const bool hasFocus = glfwGetWindowAttrib(w, GLFW_FOCUSED) != 0;
+    if (hasFocus != focused) {
+        focused = hasFocus;
+        input->SetFocus(focused);
+        if (!focused) input->ReleaseAll();
+        releasedByEscape = false;  // coming back to the window takes the cursor again
+    }
+    const bool capture = input->CursorCaptureWanted() && focused && !releasedByEscape;
+    if (capture == captured) return;
+    captured = capture;
+    glfwSetInputMode(w, GLFW_CURSOR, captured ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
+    if (glfwRawMouseMotionSupported()) glfwSetInputMode(w, GLFW_RAW_MOUSE_MOTION, captured ? GLFW_TRUE : GLFW_FALSE);
+    // The cursor jumps (to the centre, or back to where it was); that is no movement.
+    double x = 0.0, y = 0.0;
+    glfwGetCursorPos(w, &x, &y);
+    input->WarpMouse(CursorInPixels(x, y));
+    cursorSeen = true;
+    input->SetCursorCaptured(captured);
+}
 
 bool Window::ShouldClose() const { return glfwWindowShouldClose(static_cast<GLFWwindow*>(handle)) != 0; }
 
@@ -87,6 +134,7 @@ void Window::SetShouldClose(bool value) { glfwSetWindowShouldClose(static_cast<G
 void Window::OnKey(void* w, int key, int, int action, int) {
     Window* self = From(w);
     if (!self || !self->input || action == GLFW_REPEAT) return;
+    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS && self->captured) self->releasedByEscape = true;
     const KeyCode code = KeyFromGlfw(key);
     if (code == KeyCode::None) return;
     if (action == GLFW_PRESS) self->input->PressKey(code);
@@ -97,6 +145,15 @@ void Window::OnMouseButton(void* w, int button, int action, int) {
     Window* self = From(w);
     if (!self || !self->input || button > GLFW_MOUSE_BUTTON_MIDDLE) return;
     const auto b = static_cast<MouseButton>(button);  // GLFW: 0 left, 1 right, 2 middle
+    if (action == GLFW_PRESS && self->releasedByEscape && self->input->CursorCaptureWanted()) {
+        self->releasedByEscape = false;
+        self->swallowedButton = button;
+        return;
+    }
+    if (action == GLFW_RELEASE && button == self->swallowedButton) {
+        self->swallowedButton = -1;
+        return;
+    }
     if (action == GLFW_PRESS) self->input->PressMouseButton(b);
     if (action == GLFW_RELEASE) self->input->ReleaseMouseButton(b);
 }
@@ -104,13 +161,13 @@ void Window::OnMouseButton(void* w, int button, int action, int) {
 void Window::OnCursor(void* w, double x, double y) {
     Window* self = From(w);
     if (!self || !self->input) return;
-    int windowWidth = 0, windowHeight = 0, fbWidth = 0, fbHeight = 0;
-    glfwGetWindowSize(static_cast<GLFWwindow*>(w), &windowWidth, &windowHeight);
-    glfwGetFramebufferSize(static_cast<GLFWwindow*>(w), &fbWidth, &fbHeight);
-    if (windowWidth <= 0 || windowHeight <= 0) return;
-    // Screen coordinates from the top-left to framebuffer pixels from the bottom-left.
-    const double sx = static_cast<double>(fbWidth) / windowWidth, sy = static_cast<double>(fbHeight) / windowHeight;
-    self->input->MoveMouse({static_cast<float>(x * sx), static_cast<float>((windowHeight - y) * sy)});
+    const Vector2 at = self->CursorInPixels(x, y);
+    if (self->cursorSeen) {
+        self->input->MoveMouse(at);
+    } else {
+        self->input->WarpMouse(at);
+        self->cursorSeen = true;
+    }
 }
 
 void Window::OnScroll(void* w, double x, double y) {
@@ -122,9 +179,8 @@ void Window::OnRefresh(void* w) {
     if (Window* self = From(w)) self->exposed = true;
 }
 
-void Window::OnFocus(void* w, int focused) {
-    Window* self = From(w);
-    if (self && self->input && !focused) self->input->ReleaseAll();
+void Window::OnFocus(void* w, int) {
+    if (Window* self = From(w)) self->UpdateFocusAndCapture();
 }
 
 }  // namespace engine

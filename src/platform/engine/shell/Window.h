@@ -1,6 +1,8 @@
 #pragma once
 // A desktop window with an OpenGL 3.3 core context (GLFW), feeding keyboard and mouse into an
-// Input system.
+// Input system. When the input asks for cursor capture (mouse-look), the window holds the cursor
+// while it has focus; Esc gives it back, and a click in the window takes it again (that click
+// goes no further).
 
 #include <memory>
 #include <string>
@@ -36,8 +38,8 @@ public:
     bool TakeExposed() override;
 
     /// Keys, buttons, cursor and scroll go to `input` from now on (null stops it).
-    void SetInput(Input* target) { input = target; }
-    /// Handles pending window events (and feeds the input).
+    void SetInput(Input* target);
+    /// Handles pending window events (and feeds the input), then grants or gives up the cursor.
     void PollEvents();
     bool ShouldClose() const;
     /// Refreshes a second of the monitor the window is on (the primary one), 0 when unknown.
@@ -56,10 +58,17 @@ private:
     static void OnScroll(void* window, double x, double y);
     static void OnFocus(void* window, int focused);
     static void OnRefresh(void* window);
+    void UpdateFocusAndCapture();
+    Vector2 CursorInPixels(double x, double y) const;
 
     void* handle = nullptr;  // GLFWwindow
     Input* input = nullptr;
     bool exposed = true;
+    bool focused = false;
+    bool captured = false;
+    bool releasedByEscape = false;
+    bool cursorSeen = false;     ///< the first position is where the cursor was, not a movement
+    int swallowedButton = -1;    ///< the click that took the cursor back, until it is released
 };
 
 }  // namespace engine

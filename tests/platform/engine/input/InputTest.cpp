@@ -87,6 +87,49 @@ TEST(Input, MouseButtonsPositionScrollAndTouches) {
     EXPECT_EQ(input->MouseDelta(), Vector2(0, 0));
 }
 
+TEST(Input, AJumpOfTheCursorIsNoMovementAndCaptureIsTheWindowsToGrant) {
+    World world;
+    auto* input = world.AddSystem<Input>();
+    struct Case {
+        const char* name;
+        std::function<void(Input&)> feed;
+        Vector2 delta;
+    };
+    const Case cases[] = {
+        {"first warp from nowhere", [](Input& i) { i.WarpMouse({640, 360}); }, {0, 0}},
+        {"a move", [](Input& i) { i.MoveMouse({650, 350}); }, {10, -10}},
+        {"move, jump, move", [](Input& i) {
+             i.MoveMouse({655, 350});
+             i.WarpMouse({100, 100});
+             i.MoveMouse({103, 101});
+         }, {8, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.feed(*input);
+        world.Step(0.016f);
+        EXPECT_EQ(input->MouseDelta(), c.delta);
+    }
+    EXPECT_EQ(input->MousePosition(), Vector2(103, 101));
+
+    // Without a window, asking is enough; once a window reports, its word counts.
+    EXPECT_TRUE(input->HasFocus());
+    EXPECT_FALSE(input->IsCursorCaptured());
+    input->SetCursorCaptureWanted(true);
+    EXPECT_TRUE(input->IsCursorCaptured());
+    input->SetCursorCaptured(false);
+    input->SetFocus(false);
+    EXPECT_TRUE(input->IsCursorCaptured()) << "reports land with the next frame";
+    world.Step(0.016f);
+    EXPECT_FALSE(input->IsCursorCaptured());
+    EXPECT_FALSE(input->HasFocus());
+    input->SetFocus(true);
+    input->SetCursorCaptured(true);
+    world.Step(0.016f);
+    EXPECT_TRUE(input->IsCursorCaptured());
+    EXPECT_TRUE(input->HasFocus());
+}
+
 TEST(ScriptedInput, ActionsLandInTheFrameTheirTimeComes) {
     World world;
     auto* input = world.AddSystem<Input>();
