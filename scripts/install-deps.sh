@@ -13,6 +13,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
   libsqlite3-dev libpqxx-dev postgresql
   libenet-dev libmsgpack-cxx-dev
+  libboost-dev
   libcli11-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   wrk xvfb xauth haproxy

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Backend requests per second with wrk over HTTPS and keep-alive on loopback: the server pinned
-# to 2 cores, wrk with 2 connections per server core on other cores. Prints table rows.
+# to 2 cores, wrk with 2 connections per server core on other cores, all from one address (so
+# without the per-address write rate). Prints table rows.
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,13 +30,14 @@ serve() {
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   $server_cpus "$binary" --listen "127.0.0.1:$port" --db "$1" --media-dir "$work/media" \
     --cert "$work/cert/server.crt" --key "$work/cert/server.key" --seed "$root/content/levels" \
+    --writes-per-second 0 \
     >"$work/server.log" 2>&1 &
   server=$!
   base="https://127.0.0.1:$port/"
   for _ in $(seq 50); do curl "${curl_tls[@]}" -o /dev/null "$base/health" 2>/dev/null && break; sleep 0.1; done
   for i in $(seq 40); do
     curl "${curl_tls[@]}" -o /dev/null -H 'Content-Type: application/json' \
-      -d "{\"account_id\":$i,\"total_count\":$((i * 37 % 100)),\"total_time\":\"0\",\"info\":\"{}\"}" "$base/statistics/"
+      -d "{\"stat_id\":0,\"account_id\":$i,\"type_id\":0,\"total_count\":$((i * 37 % 100)),\"total_success\":0,\"total_time\":\"0\",\"info\":\"{}\",\"created_time\":\"2024-01-02 03:04:05Z\"}" "$base/statistics/"
   done
 }
 stop_server() {
@@ -89,7 +91,7 @@ backend on PostgreSQL: POST /statistics/ (synchronous commit)${tab}$pg_post${tab
 ROWS
 fi
 
-head -c $((1 << 20)) /dev/urandom >"$work/picture.png"
+{ printf '\x89PNG\r\n\x1a\n'; head -c $(((1 << 20) - 8)) /dev/urandom; } >"$work/picture.png"
 start=$(date +%s%N)
 answer=$(curl "${curl_tls[@]}" -F type_id=0 -F path=0 -F "upload=@$work/picture.png;type=image/png" "$base/uploads/")
 id=$(python3 -c 'import json, sys; print(json.loads(sys.argv[1])["media_id"])' "$answer")

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "http/ServerLimits.h"
+
 namespace backend {
 
 struct BackendOptions {
@@ -18,6 +20,7 @@ struct BackendOptions {
     std::size_t maxJsonBytes = 1 << 20;
     std::size_t maxUploadBytes = 16 << 20;
     bool logRequests = true;     ///< one log line per request
+    http::ServerLimits limits;
 };
 
 }  // namespace backend

@@ -1,15 +1,13 @@
 #include "BackendRoutes.h"
 
-#include <httplib.h>
-
 #include <cctype>
 #include <charconv>
 #include <limits>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "PictureType.h"
 #include "RecordBody.h"
 #include "platform/engine/log/Log.h"
 #include "services/records/RecordTimestamp.h"
@@ -17,8 +15,8 @@
 namespace backend {
 
 using engine::Json;
-using httplib::Request;
-using httplib::Response;
+using http::Request;
+using http::Response;
 
 namespace {
 
@@ -111,12 +109,12 @@ std::string Leading(const char* path) { return std::string("/+") + path; }
 
 }  // namespace
 
-void BackendRoutes::Register(httplib::Server& server) const {
+void BackendRoutes::Register(http::RouteTable& server) const {
     const auto create = [this](const RecordKind& kind) {
         return [this, &kind](const Request& req, Response& res) {
             if (req.body.size() > options.maxJsonBytes) return SendDetail(res, 413, "Request body too large.");
             Json errors;
-            auto row = RowFromBody(kind, req.body, errors);
+            auto row = RowFromRequestBody(kind, req.body, errors);
             if (!row) return SendJson(res, 400, errors);
             if (kind.clientKey && (*row)[kind.key].get<long long>() < 1) {
                 return SendFieldError(res, kind.key, "Ensure this value is greater than or equal to 1.");
@@ -143,12 +141,12 @@ void BackendRoutes::Register(httplib::Server& server) const {
             const auto id = ParseId(req.matches[1]);
             if (!id) return SendDetail(res, 400, "The id must be a non-negative whole number.");
             if (req.body.size() > options.maxJsonBytes) return SendDetail(res, 413, "Request body too large.");
-            Json errors;
-            auto row = RowFromBody(kind, req.body, errors);
-            if (!row) return SendJson(res, 400, errors);
             auto previous = store.Find(kind, *id);
             if (!previous) return SendStoreFailure(res, previous.error());
             if (!*previous) return SendDetail(res, 404, "Not found.");
+            Json errors;
+            auto row = RowFromRequestBody(kind, req.body, errors);
+            if (!row) return SendJson(res, 400, errors);
             for (const Column& c : kind.columns) {
                 if (c.internal) (*row)[c.name] = (**previous)[c.name];
             }
@@ -246,7 +244,7 @@ void BackendRoutes::Register(httplib::Server& server) const {
     server.Post(Leading("uploads/"), [this, &mediaKind](const Request& req, Response& res) {
         if (!req.is_multipart_form_data()) return SendDetail(res, 400, "Expected a multipart/form-data body.");
         if (!req.has_file("upload")) return SendFieldError(res, "upload", "No file was submitted.");
-        const httplib::MultipartFormData upload = req.get_file_value("upload");
+        const http::MultipartFormData upload = req.get_file_value("upload");
         if (upload.filename.empty()) return SendFieldError(res, "upload", "No file was submitted.");
         long long typeId = 0;
         if (req.has_file("type_id")) {
@@ -258,11 +256,12 @@ void BackendRoutes::Register(httplib::Server& server) const {
         if (path.size() > 255) return SendFieldError(res, "path", "Ensure this field has no more than 255 characters.");
         if (!IsUtf8(path)) return SendFieldError(res, "path", "Not a valid string.");
 
-        static const std::regex mediaType(R"([A-Za-z0-9!#$&^_.+-]{1,64}/[A-Za-z0-9!#$&^_.+-]{1,64})");
-        const std::string contentType = std::regex_match(upload.content_type, mediaType)
-                                            ? upload.content_type
-                                            : std::string("application/octet-stream");
-        auto name = media.Save(upload.content, MediaFolder::ExtensionFor(contentType));
+        // Only pictures the game shows are kept, judged by their bytes: a declared type is the
+        // sender's claim, and anything else served from here would run on the backend's origin.
+        const std::optional<PictureType> picture = SniffPicture(upload.content);
+        if (!picture) return SendFieldError(res, "upload", "Upload a valid image: PNG or JPEG.");
+        const std::string contentType(picture->contentType);
+        auto name = media.Save(upload.content, picture->extension);
         if (!name) return SendStoreFailure(res, name.error());
 
         Json row = Json::object();
@@ -281,7 +280,7 @@ void BackendRoutes::Register(httplib::Server& server) const {
             return SendStoreFailure(res, stored ? "no record" : stored.error());
         }
         SendJson(res, 201, PublicRecord(mediaKind, **stored));
-    });
+    }, options.maxUploadBytes);
 
     server.Get(Leading("downloads/"), [this, &mediaKind](const Request& req, Response& res) {
         if (!req.has_param("media_id")) return SendFieldError(res, "media_id", "This parameter is required.");
@@ -295,15 +294,20 @@ void BackendRoutes::Register(httplib::Server& server) const {
             engine::LogError("BackendRoutes: media {0} has no file: {1}", *id, bytes.error());
             return SendDetail(res, 404, "Not found.");
         }
+        // Served as what the bytes are, never as a type stored with them, and never rendered.
+        const std::optional<PictureType> picture = SniffPicture(*bytes);
         res.status = 200;
-        res.set_content(*bytes, (**row)["content_type"].get<std::string>());
+        res.set_header("X-Content-Type-Options", "nosniff");
+        res.set_header("Content-Disposition", "attachment; filename=\"media-" + std::to_string(*id) + "." +
+                                                  std::string(picture ? picture->extension : "bin") + "\"");
+        res.set_content(std::move(*bytes), picture ? std::string(picture->contentType) : "application/octet-stream");
     });
 
     server.Get(R"(/+health/?)", [this](const Request&, Response& res) {
         ListQuery probe;
         probe.pageSize = 1;
         if (auto r = store.List(RecordKinds::Access(), probe); !r) return SendStoreFailure(res, r.error());
-        SendJson(res, 200, Json{{"status", "ok"}});
+        SendJson(res, 200, Json{{"status", "ok"}, {"store", "ok"}, {"connections", connections ? connections() : Json()}});
     });
 }
 

@@ -8,14 +8,14 @@
 #include "BackendOptions.h"
 #include "MediaFolder.h"
 #include "RecordStore.h"
+#include "http/RouteTable.h"
 #include "platform/engine/io/Result.h"
-
-namespace httplib {
-class SSLServer;
-}
 
 namespace backend {
 
+namespace http {
+class HttpsServer;
+}
 class BackendRoutes;
 
 class BackendServer {
@@ -31,9 +31,9 @@ public:
 
     /// Serves on this thread until Stop().
     void Run();
-    /// Serves on a background thread; returns once requests are accepted.
+    /// Serves on background threads; returns once requests are accepted.
     void Start();
-    /// Stops serving and waits for the background thread; safe to call twice.
+    /// Stops serving and waits for the threads; safe to call twice.
     void Stop();
 
 private:
@@ -43,8 +43,8 @@ private:
     std::unique_ptr<RecordStore> store;
     std::unique_ptr<MediaFolder> media;
     std::unique_ptr<BackendRoutes> routes;
-    std::unique_ptr<httplib::SSLServer> server;
-    std::thread thread;
+    http::RouteTable table;
+    std::unique_ptr<http::HttpsServer> server;
     int port = 0;
 };
 

@@ -5,10 +5,25 @@
 #include <random>
 
 #include "platform/engine/io/Files.h"
+#include "platform/engine/log/Log.h"
 
 namespace backend {
 
-engine::Status MediaFolder::Prepare() const { return engine::EnsureDirectory(dir); }
+engine::Status MediaFolder::Prepare() const {
+    if (auto s = engine::EnsureDirectory(dir); !s) return s;
+    // A save cut short (the process killed mid-write) leaves its temporary file behind.
+    std::error_code ec;
+    std::size_t removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        const auto tmp = name.find(".tmp");
+        if (tmp == std::string::npos || !IsStoredName(std::string_view(name).substr(0, tmp))) continue;
+        std::error_code ignored;
+        if (std::filesystem::remove(entry.path(), ignored)) ++removed;
+    }
+    if (removed > 0) engine::Log("MediaFolder: removed {0} unfinished uploads", removed);
+    return {};
+}
 
 engine::Result<std::string> MediaFolder::Save(std::string_view bytes, std::string_view extension) const {
     std::random_device random;

@@ -14,6 +14,7 @@ class MediaFolder {
 public:
     explicit MediaFolder(std::filesystem::path dir) : dir(std::move(dir)) {}
 
+    /// Makes the folder and removes the temporary files of saves that never finished.
     engine::Status Prepare() const;
     /// Writes the bytes durably; returns the new file's name.
     engine::Result<std::string> Save(std::string_view bytes, std::string_view extension) const;

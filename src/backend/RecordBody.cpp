@@ -1,6 +1,8 @@
 #include "RecordBody.h"
 
+#include <algorithm>
 #include <limits>
+#include <string>
 
 namespace backend {
 
@@ -28,7 +30,57 @@ bool IsInt32(const Json& value) {
     return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
 }
 
+/// Deepest nesting of arrays and objects, counted outside strings; stops counting past `limit`.
+int NestingDepth(std::string_view text, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
+
+std::optional<Json> RowFromRequestBody(const RecordKind& kind, std::string_view body, Json& errors) {
+    errors = Json::object();
+    if (body.substr(0, 3) == "\xEF\xBB\xBF") {
+        errors["detail"] = "JSON parse error - a byte-order mark is not allowed.";
+        return std::nullopt;
+    }
+    if (NestingDepth(body, MaxBodyDepth) > MaxBodyDepth) {
+        errors["detail"] = "JSON parse error - nested deeper than " + std::to_string(MaxBodyDepth) + " levels.";
+        return std::nullopt;
+    }
+    auto row = RowFromBody(kind, body, errors);
+    if (!errors.empty()) return std::nullopt;
+    const auto parsed = engine::ParseJson(body);
+    for (const Column& c : kind.columns) {
+        if (c.internal || (c.name == std::string_view(kind.key) && !kind.clientKey)) continue;
+        const auto it = parsed->find(c.name);
+        if (it == parsed->end() || it->is_null()) errors[c.name] = Json::array({"This field is required."});
+    }
+    if (kind.clientKey && !errors.contains(kind.key) && (*row)[kind.key].get<long long>() < 1) {
+        errors[kind.key] = Json::array({"Ensure this value is greater than or equal to 1."});
+    }
+    if (!errors.empty()) return std::nullopt;
+    return row;
+}
 
 std::optional<Json> RowFromBody(const RecordKind& kind, std::string_view body, Json& errors) {
     errors = Json::object();

@@ -45,6 +45,7 @@ backend::BackendOptions BackendFixture::Options(int pageSize, bool seed, bool lo
     options.seedDir = seed ? (seedDir.empty() ? shipped : seedDir.string()) : "";
     options.pageSize = pageSize;
     options.logRequests = logRequests;
+    options.limits = limits;
     return options;
 }
 

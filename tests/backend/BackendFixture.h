@@ -35,6 +35,8 @@ protected:
     static std::size_t ShippedLevelCount();
     /// Levels folder the next StartServer(seed = true) seeds from; the shipped one when empty.
     std::filesystem::path seedDir;
+    /// Limits of the next StartServer().
+    backend::http::ServerLimits limits;
 
     template <class T>
     const T& Await(rest::Promise<T>& promise) {

@@ -24,6 +24,10 @@ using tower::Media;
 using tower::Promotion;
 using tower::Statistic;
 
+const std::string FullStatistic =
+    R"({"stat_id":0,"account_id":1,"type_id":0,"total_count":1,"total_success":0,"total_time":"0","info":"{}",)"
+    R"("created_time":"2024-01-02 03:04:05Z"})";
+
 class EndpointTest : public BackendFixture {
 protected:
     void SetUp() override {
@@ -210,6 +214,15 @@ TEST_F(EndpointTest, BadBodiesAreRefusedAndNothingIsStored) {
         {"text for a boolean", "/gameround/", R"({"shared":"yes"})", 400, "shared"},
         {"access without an account", "/access/", R"({"account_id":0,"count":1})", 400, "account_id"},
         {"JSON over 1 MiB", "/statistics/", huge, 413, "detail"},
+        {"byte-order mark", "/statistics/", "\xEF\xBB\xBF" + FullStatistic, 400, "detail"},
+        {"nested deeper than records go", "/statistics/", R"({"info":"x","extra":[[[[[[[[1]]]]]]]]})", 400, "detail"},
+        {"a field the game always sends missing", "/statistics/",
+         R"({"account_id":1,"type_id":0,"total_count":1,"total_success":0,"total_time":"0","info":"{}"})", 400,
+         "created_time"},
+        {"an empty object", "/statistics/", "{}", 400, "account_id"},
+        {"nulls for every field", "/gameround/",
+         R"({"account_id":null,"media_id":null,"shared":null,"usage":null,"info":null,"created_time":null})", 400,
+         "shared"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,6 +236,21 @@ TEST_F(EndpointTest, BadBodiesAreRefusedAndNothingIsStored) {
     auto rounds = client->GetJson<tower::GameRoundResponse>(Url("/gameround/?account_id=0"));
     EXPECT_EQ(Await(rounds).results.size(), ShippedLevelCount()) << "only the seeded levels";
     EXPECT_EQ(Call(Method::Get, "/access/0").status, 404);
+}
+
+TEST_F(EndpointTest, AnUpdateMissingAFieldLeavesTheRecordAsItWas) {
+    auto created = client->SendRecord<Statistic>(Method::Post, Url("/statistics/"),
+                                                 Statistic{0, 3, 0, 50, 2, "9", "{}", "2024-01-02 03:04:05Z"});
+    const Statistic stored = Await(created);
+    const std::string path = "/statistics/" + std::to_string(stored.stat_id) + "/";
+    const Answer answer = Call(Method::Put, path, R"({"total_count":1})");
+    EXPECT_EQ(answer.status, 400);
+    auto json = engine::ParseJson(answer.body);
+    ASSERT_TRUE(json) << answer.body;
+    EXPECT_TRUE(json->contains("account_id")) << answer.body;
+    auto after = client->GetJson<tower::StatisticResponse>(Url("/statistics/?account_id=3"));
+    ASSERT_EQ(Await(after).results.size(), 1u);
+    EXPECT_EQ(engine::ToJson(after.Value()->results[0]), engine::ToJson(stored));
 }
 
 TEST_F(EndpointTest, ClientsThatDoNotTrustTheServerAreRefused) {

@@ -2,9 +2,15 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
+#include <iostream>
+#include <random>
+#include <set>
+#include <thread>
 
 #include "ChildProcess.h"
+#include "RawConnection.h"
 #include "TestCertificates.h"
 #include "platform/rest/RestClient.h"
 #include "services/records/Statistic.h"
@@ -42,40 +48,122 @@ protected:
     test_support::TestCertificates certs;
 };
 
-TEST_F(ProcessTest, AcknowledgedWritesSurviveKill9) {
-    rest::RestClient client({certs.caFile.string(), ""});
-    tower::Statistic created;
-    std::string mediaAnswer;
-    const std::string picture(300 * 1024, '\x5a');
-    {
-        ServerProcess server(Args(), folder.Path() / "first.log");
+/// One writer's loop against a server that may die at any moment: it writes until the
+/// connection fails and keeps what was acknowledged.
+struct Writer {
+    int account = 0;
+    bool uploads = false;
+    std::vector<engine::Json> statistics;                      // acknowledged records
+    std::vector<std::pair<long long, std::string>> pictures;  // acknowledged media id and bytes
+    bool cutOff = false;                                      // ended by a failed request, not told to stop
+
+    void Run(int port, const backend_test::RawTlsContext& tls, const std::atomic<bool>& stop, unsigned seed) {
+        auto c = backend_test::RawConnection::Connect(port);
+        if (!c || !c->Handshake(tls)) return;
+        std::mt19937 random(seed);
+        for (int n = 0; !stop; ++n) {
+            std::string request;
+            std::string picture;
+            if (uploads) {
+                picture = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64 << 10, static_cast<char>(random()));
+                const std::string form = "--b0undary\r\nContent-Disposition: form-data; name=\"upload\"; "
+                                         "filename=\"p.png\"\r\nContent-Type: image/png\r\n\r\n" +
+                                         picture + "\r\n--b0undary--\r\n";
+                request = "POST //uploads/ HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                          "Content-Type: multipart/form-data; boundary=b0undary\r\nContent-Length: " +
+                          std::to_string(form.size()) + "\r\n\r\n" + form;
+            } else {
+                const tower::Statistic record{0, account, 0, n, n % 7, std::to_string(n), "{}", "2024-01-02 03:04:05Z"};
+                const std::string body = engine::ToJson(record);
+                request = "POST //statistics/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                          "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+            }
+            const auto answer = c->Send(request) ? c->ReadAnswer(3s) : std::nullopt;
+            if (!answer || answer->status != 201) {
+                cutOff = !stop;
+                return;
+            }
+            auto json = engine::ParseJson(answer->body);
+            if (!json) return;
+            if (uploads) {
+                pictures.emplace_back((*json)["media_id"].get<long long>(), std::move(picture));
+            } else {
+                statistics.push_back(std::move(*json));
+            }
+        }
+    }
+};
+
+// A server that answered before its write reached the disk loses the last acknowledged writes
+// of a kill; killed at random moments mid-flight, ours must lose none.
+TEST_F(ProcessTest, EveryWriteAcknowledgedBeforeAKill9MidFlightIsThereAfterwards) {
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::vector<std::string> args = Args();
+    args.insert(args.end(), {"--writes-per-second", "0", "--quiet", "--page-size", "1000000"});
+    const backend_test::RawTlsContext tls;
+    std::vector<Writer> done;
+    constexpr int Rounds = 4;
+    constexpr int WritersPerRound = 8;
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ServerProcess server(args, folder.Path() / ("kill" + std::to_string(round) + ".log"));
         const int port = server.WaitForListeningPort();
         ASSERT_NE(port, 0) << server.Log();
-        auto post = client.SendRecord<tower::Statistic>(rest::Method::Post, Base(port) + "/statistics/",
-                                                        tower::Statistic{0, 42, 0, 777, 3, "0", "{}", "x"});
-        auto upload = client.PostForm(Base(port) + "/uploads/", {{"upload", picture, "p.png", "image/png"}});
-        Settle(client, post);
-        Settle(client, upload);
-        ASSERT_TRUE(post.IsResolved() && upload.IsResolved());
-        created = *post.Value();
-        mediaAnswer = upload.Value()->body;
+        std::atomic<bool> stop{false};
+        std::vector<Writer> writers(WritersPerRound);
+        std::vector<std::thread> threads;
+        for (int w = 0; w < WritersPerRound; ++w) {
+            writers[w].account = 1000 * (round + 1) + w;
+            writers[w].uploads = w == 0;
+            threads.emplace_back([&, w, s = static_cast<unsigned>(random())] { writers[w].Run(port, tls, stop, s); });
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(150, 700)(random)));
         server.Signal(SIGKILL);
         EXPECT_EQ(server.WaitForExit(), -SIGKILL) << "killed, not exited";
+        stop = true;
+        for (auto& t : threads) t.join();
+        for (const Writer& w : writers) {
+            EXPECT_TRUE(w.cutOff) << "writer " << w.account << " was mid-flight when the server died";
+            EXPECT_FALSE(w.statistics.empty() && w.pictures.empty()) << "writer " << w.account << " wrote";
+            done.push_back(w);
+        }
     }
-    ServerProcess again(Args(), folder.Path() / "second.log");
+
+    ServerProcess again(args, folder.Path() / "after.log");
     const int port = again.WaitForListeningPort();
     ASSERT_NE(port, 0) << again.Log();
-    auto get = client.GetJson<tower::StatisticResponse>(Base(port) + "/statistics/?account_id=42");
-    Settle(client, get);
-    ASSERT_TRUE(get.IsResolved());
-    ASSERT_EQ(get.Value()->results.size(), 1u);
-    EXPECT_EQ(engine::ToJson(get.Value()->results[0]), engine::ToJson(created));
-
-    const auto media = engine::Json::parse(mediaAnswer);
-    auto download = client.Get(Base(port) + "/downloads/?media_id=" + std::to_string(media["media_id"].get<int>()));
-    Settle(client, download);
-    ASSERT_TRUE(download.IsResolved());
-    EXPECT_TRUE(download.Value()->body == picture);
+    auto c = backend_test::RawConnection::Connect(port);
+    ASSERT_TRUE(c && c->Handshake(tls));
+    std::size_t checked = 0;
+    for (const Writer& w : done) {
+        SCOPED_TRACE("writer " + std::to_string(w.account));
+        if (w.uploads) {
+            for (const auto& [id, bytes] : w.pictures) {
+                ASSERT_TRUE(c->Send("GET //downloads/?media_id=" + std::to_string(id) + " HTTP/1.1\r\nHost: x\r\n\r\n"));
+                const auto answer = c->ReadAnswer();
+                ASSERT_TRUE(answer);
+                EXPECT_EQ(answer->status, 200) << "media " << id;
+                EXPECT_TRUE(answer->body == bytes) << "media " << id << " differs";
+                ++checked;
+            }
+            continue;
+        }
+        ASSERT_TRUE(c->Send("GET //statistics/?account_id=" + std::to_string(w.account) + " HTTP/1.1\r\nHost: x\r\n\r\n"));
+        const auto answer = c->ReadAnswer();
+        ASSERT_TRUE(answer);
+        auto page = engine::ParseJson(answer->body);
+        ASSERT_TRUE(page) << answer->body;
+        std::set<std::string> stored;
+        for (const auto& record : (*page)["results"]) stored.insert(record.dump());
+        for (const engine::Json& acknowledged : w.statistics) {
+            EXPECT_TRUE(stored.count(acknowledged.dump())) << "lost: " << acknowledged.dump();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100u) << "enough writes were in flight to mean something";
+    std::cout << "acknowledged writes checked after " << Rounds << " kills: " << checked << "\n";
 }
 
 TEST_F(ProcessTest, StopsCleanlyOnSigintAndSigtermAndLogsEachRequest) {

@@ -138,6 +138,48 @@ TEST(ServiceRequestsTest, BackendConfigTakesShippedDefaultsAndLayers) {
     EXPECT_EQ(flagged.address, "https://levels.example:8000/");
     EXPECT_EQ(flagged.caFile, "/etc/ca.pem");
     EXPECT_EQ(flagged.PUB_KEY, "sha256//abc=");
+    EXPECT_FALSE(flagged.allowInsecureHttp);
+}
+
+TEST(ServiceRequestsTest, APlainHttpBackendIsRefusedUnlessAllowedForDevelopment) {
+    struct Case {
+        const char* name;
+        std::string address;
+        bool allowInsecure;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"https", "https://levels.example/", false, true},
+        {"https in capitals", "HTTPS://levels.example/", false, true},
+        {"plain http", "http://levels.example:8000/", false, false},
+        {"plain http, in capitals", "HTTP://127.0.0.1:8000/", false, false},
+        {"plain http allowed for development", "http://127.0.0.1:8000/", true, true},
+        {"no scheme", "127.0.0.1:8000/", false, false},
+        {"another scheme, even when http is allowed", "ftp://levels.example/", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        BackendConfig config;
+        config.address = c.address;
+        config.allowInsecureHttp = c.allowInsecure;
+        const engine::Status checked = config.CheckAddress();
+        EXPECT_EQ(checked.ok(), c.accepted) << checked.error();
+        if (!c.accepted) {
+            EXPECT_NE(checked.error().find("https://"), std::string::npos) << checked.error();
+        }
+        EXPECT_EQ(log.Count("INSECURE"), c.allowInsecure && c.accepted ? 1 : 0);
+    }
+
+    engine::Config layered;
+    BackendConfig::AddDefaults(layered);
+    engine::CommandLine cli("blocktower", "test");
+    BackendConfig::AddOptions(cli);
+    const char* argv[] = {"blocktower", "--backend", "http://127.0.0.1:8000/", "--allow-insecure-http", nullptr};
+    ASSERT_FALSE(cli.Parse(4, argv, nullptr, layered));
+    const BackendConfig flagged = BackendConfig::FromConfig(layered);
+    EXPECT_TRUE(flagged.allowInsecureHttp);
+    EXPECT_TRUE(flagged.CheckAddress());
 }
 
 }  // namespace

@@ -4,11 +4,31 @@
 
 #include <csignal>
 #include <pthread.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <thread>
 
 #include "backend/BackendServer.h"
 #include "platform/engine/io/HostPort.h"
 #include "platform/engine/log/Log.h"
+
+namespace {
+
+/// Each connection is a descriptor: lift the soft limit towards the hard one so the connection
+/// limit, not the descriptor limit, is what refuses a client.
+void RaiseOpenFileLimit(std::size_t connections) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    const rlim_t wanted = std::min<rlim_t>(limit.rlim_max, static_cast<rlim_t>(connections) + 256);
+    if (limit.rlim_cur >= wanted) return;
+    limit.rlim_cur = wanted;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        engine::LogWarning("blocktower-backend: cannot raise the open file limit to {0}", wanted);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     backend::BackendOptions options;
@@ -26,6 +46,31 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seedDir, "folder of shipped levels; those not stored yet are added at start");
     app.add_option("--page-size", options.pageSize, "records per list page")->check(CLI::PositiveNumber);
     app.add_flag("--quiet", quiet, "no log line per request");
+    backend::http::ServerLimits& limits = options.limits;
+    const auto positive = CLI::PositiveNumber;
+    app.add_option("--handshake-timeout", limits.handshakeSeconds,
+                   "seconds from connecting to the end of the first request's headers")->check(positive);
+    app.add_option("--idle-timeout", limits.idleSeconds,
+                   "seconds a keep-alive connection may wait for its next request's headers")->check(positive);
+    app.add_option("--body-timeout", limits.bodySeconds, "seconds to receive one body or send one answer")
+        ->check(positive);
+    app.add_option("--max-header-bytes", limits.maxHeaderBytes, "request line and headers, bytes")->check(positive);
+    app.add_option("--max-headers", limits.maxHeaderCount, "header lines per request")->check(positive);
+    app.add_option("--max-json-bytes", options.maxJsonBytes, "body of a record request, bytes")->check(positive);
+    app.add_option("--max-upload-bytes", options.maxUploadBytes, "body of an upload, bytes")->check(positive);
+    app.add_option("--max-connections", limits.maxConnections, "open connections in total; beyond: 503")
+        ->check(positive);
+    app.add_option("--max-connections-per-address", limits.maxConnectionsPerAddress,
+                   "open connections from one client address; beyond: 503")->check(positive);
+    app.add_option("--writes-per-second", limits.writesPerSecond,
+                   "POST/PUT requests per client address and second; beyond: 429 (0: unlimited)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--write-burst", limits.writeBurst, "writes one client address may make at once")->check(positive);
+    app.add_option("--io-threads", limits.ioThreads, "threads carrying the connections")->check(positive);
+    app.add_option("--handler-threads", limits.handlerThreads, "threads running requests against the store")
+        ->check(positive);
+    app.add_option("--queue-limit", limits.queueLimit, "requests waiting for a handler thread; beyond: 503")
+        ->check(positive);
     CLI11_PARSE(app, argc, argv);
     options.logRequests = !quiet;
 
@@ -45,6 +90,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    RaiseOpenFileLimit(limits.maxConnections);
     auto server = backend::BackendServer::Create(options);
     if (!server) {
         engine::LogError("blocktower-backend: {0}", server.error());

@@ -108,6 +108,11 @@ int main(int argc, char** argv, char** envp) {
         return 1;
     }
     if (const std::string logFile = config.GetString("log-file"); !logFile.empty()) engine::SetLogFile(logFile);
+    // Before any window: a backend the game would talk to in the clear is refused outright.
+    if (auto checked = tower::BackendConfig::FromConfig(config).CheckAddress(); !checked) {
+        engine::LogError("blocktower: --backend: {0}", checked.error());
+        return 1;
+    }
 
     if (!generateFolder.empty()) options.headless = true;
     // Fast pace: fixed frames without waiting, for bots and tests; a window keeps the clock.

@@ -1,0 +1,178 @@
+#include "HttpsServer.h"
+
+#include <openssl/ssl.h>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "HttpsSession.h"
+#include "ServerContext.h"
+#include "platform/engine/log/Log.h"
+
+namespace backend::http {
+
+namespace {
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+// Connections being answered 503 at once; beyond this an over-limit connection is closed unanswered.
+constexpr std::size_t RefusalsInFlight = 64;
+}  // namespace
+
+struct HttpsServer::State {
+    State(HttpsServerSettings s, const RouteTable& routes)
+        : settings(std::move(s)), context(routes, settings.limits, settings.defaultBodyLimit, settings.logRequests) {}
+
+    void Accept() {
+        acceptor.async_accept(asio::make_strand(io), [this](boost::system::error_code ec, tcp::socket socket) {
+            if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
+            if (ec) {
+                // Out of descriptors, most likely: wait a little rather than spin.
+                context.refusals.Count(Refusal::OverTotalConnections);
+                retry.expires_after(std::chrono::milliseconds(50));
+                retry.async_wait([this](boost::system::error_code waited) {
+                    if (!waited) Accept();
+                });
+                return;
+            }
+            Admit(std::move(socket));
+            Accept();
+        });
+    }
+
+    void Admit(tcp::socket socket) {
+        boost::system::error_code ec;
+        const auto remote = socket.remote_endpoint(ec);
+        if (ec) return;
+        socket.set_option(tcp::no_delay(true), ec);
+        std::string address = remote.address().to_string();
+        const Admission admission = context.gate.Admit(address);
+        if (admission == Admission::Admitted) return StartSession(std::move(socket), context, std::move(address), 0);
+        context.refusals.Count(admission == Admission::OverTotal ? Refusal::OverTotalConnections
+                                                                 : Refusal::OverAddressConnections);
+        if (context.refusing.fetch_add(1) >= RefusalsInFlight) {
+            --context.refusing;
+            context.refusals.Count(Refusal::TooManyRefusalsInFlight);
+            return;  // closed as the socket goes
+        }
+        StartSession(std::move(socket), context, std::move(address), 503);
+    }
+
+    void FlushRefusals() {
+        flush.expires_after(std::chrono::seconds(1));
+        flush.async_wait([this](boost::system::error_code ec) {
+            if (ec) return;
+            context.refusals.Flush();
+            FlushRefusals();
+        });
+    }
+
+    HttpsServerSettings settings;
+    ServerContext context;
+    // Declared after the context: connections still open when the loop goes refer to it.
+    asio::io_context io{static_cast<int>(std::max<std::size_t>(1, settings.limits.ioThreads))};
+    tcp::acceptor acceptor{io};
+    asio::steady_timer retry{io};
+    asio::steady_timer flush{io};
+    std::mutex threadsMutex;
+    std::vector<std::thread> threads;
+    bool stopped = false;
+};
+
+HttpsServer::HttpsServer(std::unique_ptr<State> s) : state(std::move(s)) {}
+
+HttpsServer::~HttpsServer() { Stop(); }
+
+engine::Result<std::unique_ptr<HttpsServer>> HttpsServer::Create(HttpsServerSettings settings, const RouteTable& routes) {
+    using R = engine::Result<std::unique_ptr<HttpsServer>>;
+    auto state = std::make_unique<State>(std::move(settings), routes);
+    const HttpsServerSettings& s = state->settings;
+
+    auto& tls = state->context.tls;
+    boost::system::error_code ec;
+    tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                    asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+    // An idle connection gives its TLS buffers back.
+    SSL_CTX_set_mode(tls.native_handle(), SSL_MODE_RELEASE_BUFFERS);
+    tls.use_certificate_chain_file(s.certFile, ec);
+    if (!ec) tls.use_private_key_file(s.keyFile, asio::ssl::context::pem, ec);
+    if (ec) {
+        return R::Failure("HttpsServer::Create(): cannot load the certificate " + s.certFile + " or key " + s.keyFile +
+                          ": " + ec.message());
+    }
+
+    tcp::resolver resolver(state->io);
+    const auto endpoints = resolver.resolve(s.host, std::to_string(s.port), tcp::resolver::passive, ec);
+    if (ec || endpoints.empty()) return R::Failure("HttpsServer::Create(): cannot resolve " + s.host);
+    const tcp::endpoint endpoint = *endpoints.begin();
+    auto& acceptor = state->acceptor;
+    acceptor.open(endpoint.protocol(), ec);
+    if (!ec) acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) acceptor.bind(endpoint, ec);
+    if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        return R::Failure("HttpsServer::Create(): cannot bind " + s.host + ":" + std::to_string(s.port) + ": " +
+                          ec.message());
+    }
+    state->Accept();
+    state->FlushRefusals();
+    return R(std::unique_ptr<HttpsServer>(new HttpsServer(std::move(state))));
+}
+
+int HttpsServer::Port() const {
+    boost::system::error_code ec;
+    const auto endpoint = state->acceptor.local_endpoint(ec);
+    return ec ? 0 : endpoint.port();
+}
+
+std::size_t HttpsServer::OpenConnections() const { return state->context.gate.Open(); }
+
+std::size_t HttpsServer::ConnectionLimit() const { return state->context.gate.Total(); }
+
+void HttpsServer::Run() {
+    {
+        const std::lock_guard lock(state->threadsMutex);
+        if (state->stopped) return;
+        for (std::size_t i = 1; i < std::max<std::size_t>(1, state->settings.limits.ioThreads); ++i) {
+            state->threads.emplace_back([this] { state->io.run(); });
+        }
+    }
+    state->io.run();
+}
+
+void HttpsServer::Start() {
+    const std::lock_guard lock(state->threadsMutex);
+    if (state->stopped) return;
+    for (std::size_t i = 0; i < std::max<std::size_t>(1, state->settings.limits.ioThreads); ++i) {
+        state->threads.emplace_back([this] { state->io.run(); });
+    }
+}
+
+void HttpsServer::Stop() {
+    {
+        const std::lock_guard lock(state->threadsMutex);
+        if (state->stopped) return;
+        state->stopped = true;
+    }
+    asio::post(state->io, [this] {
+        boost::system::error_code ignored;
+        state->acceptor.close(ignored);
+        state->retry.cancel();
+        state->flush.cancel();
+    });
+    state->context.pool.Stop();
+    state->context.refusals.Flush(std::chrono::steady_clock::now(), true);
+    state->io.stop();
+    const std::lock_guard lock(state->threadsMutex);
+    for (std::thread& t : state->threads) {
+        if (t.joinable()) t.join();
+    }
+}
+
+}  // namespace backend::http
