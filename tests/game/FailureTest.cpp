@@ -37,8 +37,8 @@ TEST(RoomFailures, ConnectingOrRejoiningThatFailsReturnsToTheMainMenu) {
         GameHarness h;
         GameSceneDef def;
         def.rooms.connectTimeoutMs = 200;
-        def.rooms.timeoutMinMs = 200;
-        def.rooms.timeoutMaxMs = 400;
+        def.rooms.link.timeoutMinMs = 200;
+        def.rooms.link.timeoutMaxMs = 400;
         GameClient& a = h.AddClient(def);
         a.Levels().roundLevels = {Round(1, TwoBlockLayout())};
         engine::LogCapture log;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "EnetLink.h"
 #include "Server.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/log/Log.h"
@@ -328,7 +329,7 @@ void Client::Service() {
             switch (event.type) {
                 case ENET_EVENT_TYPE_CONNECT:
                     state = ClientState::Handshaking;
-                    enet_peer_timeout(peer, 0, settings.timeoutMinMs, settings.timeoutMaxMs);
+                    ApplyLinkTimeouts(*peer, settings.link);
                     Notify<ConnectionCallbacks>([](ConnectionCallbacks& c) { c.OnConnected(); });
                     if (host) {
                         Send(Message{Op::Hello,
@@ -348,6 +349,7 @@ void Client::Service() {
             }
         }
         if (InRoom() && SteadySeconds() - lastSend >= settings.keepAliveSeconds) Send(Message{Op::KeepAlive, {}});
+        if (host && peer) PaceLink(*peer, settings.link);
         if (host) enet_host_flush(host.get());
     }
     if (embedded) embedded->Service(0);

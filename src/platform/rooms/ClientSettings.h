@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "LinkSettings.h"
 #include "ServerSettings.h"
 
 namespace rooms {
@@ -15,8 +16,7 @@ struct ClientSettings {
     std::string nickName;
     float sendRate = 20.0f;           ///< pose sync messages per second
     std::uint32_t connectTimeoutMs = 5000;
-    std::uint32_t timeoutMinMs = 5000;   ///< silence after which the server counts as gone, at least
-    std::uint32_t timeoutMaxMs = 10000;  ///< ... and at most
+    LinkSettings link;  ///< time-outs and resends once connected
     /// Seconds of silence in a room after which the client says it is still there: the server
     /// seats random joiners only with members it hears from.
     double keepAliveSeconds = 5.0;

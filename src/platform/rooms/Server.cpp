@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ServerStatus.h"
+#include "EnetLink.h"
 #include "platform/engine/log/Log.h"
 
 namespace rooms {
@@ -72,6 +73,7 @@ void Server::Service(std::uint32_t timeoutMs) {
     const double now = Now();
     refusals.Flush(now);
     LogStatusWhenDue(now);
+    for (const auto& [id, peer] : peers) PaceLink(*peer, settings.link);
     enet_host_flush(host.get());
 }
 
@@ -129,7 +131,7 @@ void Server::HandleEvent(const ENetEvent& event) {
         case ENET_EVENT_TYPE_CONNECT: {
             const int id = nextSession++;
             event.peer->data = reinterpret_cast<void*>(static_cast<std::intptr_t>(id));
-            enet_peer_timeout(event.peer, 0, settings.peerTimeoutMinMs, settings.peerTimeoutMaxMs);
+            ApplyLinkTimeouts(*event.peer, settings.link);
             peers[id] = event.peer;
             core->OnConnected(id, AddressText(event.peer->address));
             break;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "LinkSettings.h"
+
 namespace rooms {
 
 struct ServerSettings {
@@ -25,8 +27,7 @@ struct ServerSettings {
     double idleAfter = 30.0;
     double messageRate = 1000.0;          ///< messages per second a peer may send, sustained
     double messageBurst = 2000.0;         ///< messages a peer may send at once
-    std::uint32_t peerTimeoutMinMs = 5000;   ///< silence after which a peer is dropped, at least
-    std::uint32_t peerTimeoutMaxMs = 10000;  ///< ... and at most
+    LinkSettings link;  ///< time-outs and resends of every peer
     /// Connections at once. ENet walks every slot on each service call, so keep it near the need.
     size_t maxPeers = 1024;
     size_t maxPeersPerAddress = 32;       ///< connections at once from one address (players behind one NAT share it)

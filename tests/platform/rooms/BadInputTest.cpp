@@ -154,8 +154,8 @@ TEST(BadInput, AFloodingPeerIsDisconnectedAlone) {
 
 TEST(BadInput, ASilentPeerTimesOutAndTheMasterSwitches) {
     ServerSettings settings;
-    settings.peerTimeoutMinMs = 200;
-    settings.peerTimeoutMaxMs = 400;
+    settings.link.timeoutMinMs = 200;
+    settings.link.timeoutMaxMs = 400;
     Harness h(settings);
     Peer& a = h.AddPeer();
     Peer& b = h.AddPeer();

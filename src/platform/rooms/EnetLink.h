@@ -1,0 +1,17 @@
+#pragma once
+// Tuning of one ENet connection for lossy links: time-outs, a ceiling on the resend back-off and
+// keep-alive pings. Called by the server and the client after each service of their host.
+
+#include <enet/enet.h>
+
+#include "LinkSettings.h"
+
+namespace rooms {
+
+/// Sets the connection's time-outs once it is up.
+void ApplyLinkTimeouts(ENetPeer& peer, const LinkSettings& link);
+/// Caps the resend wait of every unacknowledged message and pings a quiet link; a no-op for a
+/// peer that is not connected.
+void PaceLink(ENetPeer& peer, const LinkSettings& link);
+
+}  // namespace rooms
