@@ -12,6 +12,8 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/rooms/NetworkView.h"
 #include "platform/rooms/Client.h"
 #include "platform/rooms/Player.h"
 #include "services/GameRoundMgr.h"
@@ -214,10 +216,30 @@ void TraceRecorder::WatchBlocks() {
     if (state == "PlayingGameState" && previousState == state && previousLevel == level) {
         for (const int id : blocks) {
             // The turn passes in the frame the block is taken, before it is gone.
-            if (!now.contains(id)) Write("removal", {{"by", lastTurn}, {"blocks", now.size()}});
+            if (!now.contains(id)) {
+                Write("removal", {{"by", lastTurn}, {"blocks", now.size()}, {"tower", TowerPoses()}});
+            }
         }
     }
     blocks = std::move(now);
+}
+
+engine::Json TraceRecorder::TowerPoses() const {
+    // Pieces by view id, so peers' traces compare piece by piece; "still" tells a standing tower
+    // (the owner's bodies at rest) from one that is falling.
+    engine::Json pieces = engine::Json::object();
+    bool still = true;
+    for (const char* tag : {"BlockItem", "Target"}) {
+        for (const engine::GameObject* piece : GetWorld().FindGameObjectsWithTag(tag)) {
+            const auto* view = piece->GetComponent<rooms::NetworkView>();
+            if (piece->IsDestroyPending() || !view) continue;
+            const engine::Vector3 p = piece->GetTransform()->Position();
+            pieces[std::to_string(view->ViewId())] = {p.x, p.y, p.z};
+            const auto* body = piece->GetComponent<engine::Rigidbody>();
+            if (view->IsMine() && body && !body->IsKinematic() && body->Velocity().sqrMagnitude() > 0.02f * 0.02f) still = false;
+        }
+    }
+    return {{"pieces", std::move(pieces)}, {"still", still}};
 }
 
 std::string TraceRecorder::Texts(const engine::GameObject& panel) {

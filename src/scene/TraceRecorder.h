@@ -44,6 +44,7 @@ public:
     void OnDestroy() override;
 
 private:
+    engine::Json TowerPoses() const;
     void OnRoundEnded(rooms::Player* winner);
     void Summarise(const std::string& event, const engine::Json& fields) const;
     void WatchLevels();

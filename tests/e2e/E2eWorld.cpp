@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -117,7 +118,7 @@ E2eWorld::E2eWorld(bool withBackend, bool withRooms) : certs(test_support::MakeC
 
 std::filesystem::path E2eWorld::TraceFile(const std::string& name) const { return folder.Path() / (name + ".jsonl"); }
 
-std::unique_ptr<ChildProcess> E2eWorld::StartClient(const std::string& name, std::vector<std::string> extra) {
+std::unique_ptr<ChildProcess> E2eWorld::StartClient(const std::string& name, std::vector<std::string> extra, int port) {
     std::vector<std::string> args = {"--headless",
                                      "--data-dir", (folder.Path() / ("data-" + name)).string(),
                                      "--trace", TraceFile(name).string(),
@@ -125,10 +126,28 @@ std::unique_ptr<ChildProcess> E2eWorld::StartClient(const std::string& name, std
                                      "--name", name,
                                      "--backend", "https://127.0.0.1:" + std::to_string(backendPort) + "/",
                                      "--ca", certs.caFile.string(),
-                                     "--rooms", "127.0.0.1:" + std::to_string(roomsPort),
+                                     "--rooms", "127.0.0.1:" + std::to_string(port != 0 ? port : roomsPort),
                                      "--config", (folder.Path() / "no-config.json").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return std::make_unique<ChildProcess>(BLOCKTOWER_CLIENT_BINARY, std::move(args), folder.Path() / (name + ".log"));
+}
+
+std::unique_ptr<ChildProcess> E2eWorld::StartRelay(const std::string& name, std::vector<std::string> flags, int& port) {
+    std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--to", "127.0.0.1:" + std::to_string(roomsPort)};
+    args.insert(args.end(), flags.begin(), flags.end());
+    auto relay = std::make_unique<ChildProcess>(BLOCKTOWER_RELAY_BINARY, std::move(args), folder.Path() / (name + ".log"));
+    port = WaitForPort(*relay);
+    EXPECT_NE(port, 0) << relay->Log();
+    return relay;
+}
+
+void E2eWorld::RestartRooms() {
+    rooms->Signal(SIGKILL);
+    EXPECT_TRUE(rooms->Wait(10s).has_value());
+    rooms = std::make_unique<ChildProcess>(BLOCKTOWER_ROOMS_BINARY,
+                                           std::vector<std::string>{"--listen", "127.0.0.1:" + std::to_string(roomsPort)},
+                                           folder.Path() / "rooms-restarted.log");
+    EXPECT_EQ(WaitForPort(*rooms), roomsPort) << rooms->Log();
 }
 
 bool E2eWorld::WaitForTrace(const std::string& name, const std::function<bool(const Trace&)>& done,

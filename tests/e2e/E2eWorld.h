@@ -39,7 +39,13 @@ public:
     /// Starts both servers; `withBackend`/`withRooms` false leaves that one down (its port closed).
     explicit E2eWorld(bool withBackend = true, bool withRooms = true);
 
-    std::unique_ptr<ChildProcess> StartClient(const std::string& name, std::vector<std::string> extra);
+    /// A game client; `roomsPort` other than 0 sends its room traffic there (through a relay).
+    std::unique_ptr<ChildProcess> StartClient(const std::string& name, std::vector<std::string> extra, int roomsPort = 0);
+    /// An impairment relay in front of the room service (flags of udp-impairment-relay); its port
+    /// goes to `port`.
+    std::unique_ptr<ChildProcess> StartRelay(const std::string& name, std::vector<std::string> flags, int& port);
+    /// Kills the room service with SIGKILL and starts a new one on the same port.
+    void RestartRooms();
     std::filesystem::path TraceFile(const std::string& name) const;
     Trace TraceOf(const std::string& name) const { return Trace::Load(TraceFile(name)); }
     /// Polls a client's trace until `done` holds; false after `limit`.
