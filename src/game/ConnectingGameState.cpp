@@ -68,6 +68,17 @@ void ConnectingGameState::ConnectFailed() {
     if (GameController* controller = GameController::Instance(World())) controller->OnRoomOperationFailed();
 }
 
+std::string ConnectingGameState::PlayerName(const engine::World& world) {
+#if TOWER_WITH_LOBBY
+    if (const LobbyMgr* lobby = LobbyMgr::Instance(world); lobby && !lobby->accounts.empty()) {
+        return lobby->accounts.front().name;
+    }
+#else
+    (void)world;
+#endif
+    return "YOU";
+}
+
 void ConnectingGameState::SetPlayerData() {
     rooms::Client* client = rooms::Client::Of(World());
     if (!client || !client->LocalPlayer()) return;
@@ -77,12 +88,7 @@ void ConnectingGameState::SetPlayerData() {
         if (!position || !position->IsInt()) continue;
         std::erase(seats, static_cast<int>(position->AsInt()));
     }
-    std::string name = "YOU";
-#if TOWER_WITH_LOBBY
-    if (const LobbyMgr* lobby = LobbyMgr::Instance(World()); lobby && !lobby->accounts.empty()) {
-        name = lobby->accounts.front().name;
-    }
-#endif
+    const std::string name = PlayerName(World());
     rooms::Player* local = client->LocalPlayer();
     const int seat = seats.empty() ? 0 : seats.front();
     local->SetCustomProperties(rooms::Table{{PlayerProperty::Position, seat}, {PlayerProperty::RoundScore, 0}, {PlayerProperty::RoundPoint, 0}, {PlayerProperty::Name, name}});

@@ -5,6 +5,10 @@
 
 #include "BaseGameState.h"
 
+namespace engine {
+class World;
+}
+
 namespace tower {
 
 class ConnectingGameState final : public BaseGameState {
@@ -17,6 +21,8 @@ public:
     void InitGame();
     void RetryJoinRandom(short returnCode, std::string message);
     void SetPlayerData();
+    /// The local player's display name: the device's first account, else "YOU".
+    static std::string PlayerName(const engine::World& world);
     /// Connecting or creating the room failed: back to the main menu.
     void ConnectFailed();
 

@@ -7,6 +7,7 @@
 #include "GameText.h"
 #include "IPlayer.h"
 #include "MainMenuGameState.h"
+#include "MatchKeeper.h"
 #include "PlayingGameState.h"
 #include "SceneInstances.h"
 #include "TurnMgr.h"
@@ -40,9 +41,26 @@ void GameController::Awake() {
 }
 
 void GameController::Start() {
+    if (NetworkController* network = NetworkController::Instance(GetWorld())) {
+        network->OnSomePlayerConnected.Add(this, &GameController::OnPlayerJoined);
+        network->OnSomePlayerDisconnected.Add(this, &GameController::OnPlayerLeft);
+        subscribed = true;
+    }
     InitMainMenu();
     if (GameView* view = GameView::Instance(GetWorld())) view->ShowTipPanel();
 }
+
+void GameController::OnDestroy() {
+    if (!subscribed) return;
+    if (NetworkController* network = NetworkController::Instance(GetWorld())) {
+        network->OnSomePlayerConnected.Remove(this, &GameController::OnPlayerJoined);
+        network->OnSomePlayerDisconnected.Remove(this, &GameController::OnPlayerLeft);
+    }
+}
+
+void GameController::OnPlayerJoined(rooms::Player* player) { OnPlayerJoinedBetweenRounds(GetWorld(), player); }
+
+void GameController::OnPlayerLeft(rooms::Player* player) { OnPlayerLeftBetweenRounds(GetWorld(), player); }
 
 void GameController::Update() {
     InputHandler* input = InputHandler::Instance(GetWorld());

@@ -11,6 +11,10 @@ namespace engine {
 class GameObject;
 }
 
+namespace rooms {
+class Player;
+}
+
 namespace tower {
 
 class GameController final : public engine::Component {
@@ -44,13 +48,18 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
     void ReturnToMenuAfterFailure();
+    /// Room changes outside the playing state, whose own handlers see those during play.
+    void OnPlayerJoined(rooms::Player* player);
+    void OnPlayerLeft(rooms::Player* player);
 
     bool rejoining = false;
     bool quitRequested = false;
+    bool subscribed = false;  ///< to the room's player events
 };
 
 }  // namespace tower

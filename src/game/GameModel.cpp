@@ -1,5 +1,7 @@
 #include "GameModel.h"
 
+#include "MatchKeeper.h"
+
 #include "FinishedGameState.h"
 #include "IPlayer.h"
 #include "LevelMgr.h"
@@ -113,6 +115,7 @@ void GameModel::InitRoundData() {
     PublishRoundCount();
     if (NetworkController* network = NetworkController::Instance(GetWorld())) network->NotifyToUpdateScore();
     if (LevelMgr* levels = LevelMgr::Instance(GetWorld())) levels->LoadLevel(0);
+    KeepMatchPlayable(GetWorld());
 }
 
 void GameModel::LoadNextRound() {
@@ -125,6 +128,7 @@ void GameModel::LoadNextRound() {
     }
     PublishRoundCount();
     if (LevelMgr* levels = LevelMgr::Instance(GetWorld())) levels->LoadLevel(currentLevel);
+    KeepMatchPlayable(GetWorld());
 }
 
 void GameModel::RepeatRound() {

@@ -5,6 +5,7 @@
 #include "GameText.h"
 #include "PlayerProperties.h"
 #include "LevelMgr.h"
+#include "MatchKeeper.h"
 #include "TurnMgr.h"
 #include "network/NetworkController.h"
 #include "platform/engine/core/GameObject.h"
@@ -57,11 +58,16 @@ void PlayingGameState::SomeoneConnectedMessage(rooms::Player* player) {
         GameModel& model = Model();
         model.InitRoundData();
         model.RemoveDummyPlayer();
+        KeepMatchPlayable(world);
     }
 }
 
 void PlayingGameState::SomeoneDisconnectedMessage(rooms::Player* player) {
     engine::World& world = World();
+    if (MasterJustLeft(world)) {
+        LeaveBecauseTheMasterLeft(world, player);
+        return;
+    }
     if (GameView* view = GameView::Instance(world)) {
         view->ShowGamePopupPanel(GetValueOf(world, "Player") + " " + NameOf(player) + " " + GetValueOf(world, "Offline"),
                                  "", 4.0f);

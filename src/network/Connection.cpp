@@ -1,6 +1,8 @@
 #include "Connection.h"
 
 #include "NetworkController.h"
+#include "game/ConnectingGameState.h"
+#include "game/PlayerProperties.h"
 #include "platform/engine/core/World.h"
 #include "platform/rooms/Client.h"
 #include "platform/rooms/RoomOptions.h"
@@ -41,6 +43,8 @@ void Connection::Leave() {
 void Connection::OnConnectedToMaster() {
     rooms::Client* client = Client();
     if (!client || client->InRoom() || !client->IsConnectedAndReady()) return;
+    // The name travels with the join, so the master's greeting can show it.
+    client->LocalPlayer()->CustomProperties().Set(PlayerProperty::Name, ConnectingGameState::PlayerName(GetWorld()));
     if (toJoinRoom) {
         client->JoinRandomRoom();
         return;

@@ -1,5 +1,6 @@
 #include "TraceRecorder.h"
 
+#include <map>
 #include <ostream>
 #include <regex>
 
@@ -12,7 +13,6 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/core/World.h"
-#include "platform/engine/physics/Rigidbody.h"
 #include "platform/rooms/NetworkView.h"
 #include "platform/rooms/Client.h"
 #include "platform/rooms/Player.h"
@@ -122,6 +122,9 @@ void TraceRecorder::OnDestroy() {
 
 void TraceRecorder::OnRoundEnded(rooms::Player* winner) {
     const GameModel* model = GameModel::Instance(GetWorld());
+    // A round that ended as this client joined is not one of its match: only a round whose end
+    // put this client on the scoring board counts.
+    if (!model || !model->ActiveGameState() || model->ActiveGameState()->ToString() != "ScoringGameState") return;
     const rooms::Client* client = rooms::Client::Of(GetWorld());
     // Only the master keeps the round number; a joined player counts the rounds it saw.
     const bool master = client && client->IsMasterClient();
@@ -212,22 +215,22 @@ void TraceRecorder::WatchBlocks() {
     for (const engine::GameObject* block : GetWorld().FindGameObjectsWithTag("BlockItem")) {
         if (!block->IsDestroyPending()) now.insert(block->GetInstanceID());
     }
+    engine::Json tower = TowerPoses();
     // A new round's tower replaces the old one in the frame the state changes; that is no removal.
     if (state == "PlayingGameState" && previousState == state && previousLevel == level) {
         for (const int id : blocks) {
             // The turn passes in the frame the block is taken, before it is gone.
-            if (!now.contains(id)) {
-                Write("removal", {{"by", lastTurn}, {"blocks", now.size()}, {"tower", TowerPoses()}});
-            }
+            if (!now.contains(id)) Write("removal", {{"by", lastTurn}, {"blocks", now.size()}, {"tower", tower}});
         }
     }
     blocks = std::move(now);
 }
 
-engine::Json TraceRecorder::TowerPoses() const {
+engine::Json TraceRecorder::TowerPoses() {
     // Pieces by view id, so peers' traces compare piece by piece; "still" tells a standing tower
-    // (the owner's bodies at rest) from one that is falling.
+    // (no piece moved since the last frame, as this peer sees it) from one that is moving.
     engine::Json pieces = engine::Json::object();
+    std::map<int, engine::Vector3> now;
     bool still = true;
     for (const char* tag : {"BlockItem", "Target"}) {
         for (const engine::GameObject* piece : GetWorld().FindGameObjectsWithTag(tag)) {
@@ -235,10 +238,12 @@ engine::Json TraceRecorder::TowerPoses() const {
             if (piece->IsDestroyPending() || !view) continue;
             const engine::Vector3 p = piece->GetTransform()->Position();
             pieces[std::to_string(view->ViewId())] = {p.x, p.y, p.z};
-            const auto* body = piece->GetComponent<engine::Rigidbody>();
-            if (view->IsMine() && body && !body->IsKinematic() && body->Velocity().sqrMagnitude() > 0.02f * 0.02f) still = false;
+            const auto before = piecePositions.find(view->ViewId());
+            if (before == piecePositions.end() || engine::Vector3::Distance(before->second, p) > 0.0002f) still = false;
+            now[view->ViewId()] = p;
         }
     }
+    piecePositions = std::move(now);
     return {{"pieces", std::move(pieces)}, {"still", still}};
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iosfwd>
 #include <memory>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/json/Json.h"
+#include "platform/engine/math/Vector3.h"
 #include "platform/engine/log/Log.h"
 
 namespace engine {
@@ -44,7 +46,7 @@ public:
     void OnDestroy() override;
 
 private:
-    engine::Json TowerPoses() const;
+    engine::Json TowerPoses();
     void OnRoundEnded(rooms::Player* winner);
     void Summarise(const std::string& event, const engine::Json& fields) const;
     void WatchLevels();
@@ -74,6 +76,7 @@ private:
     /// Panels still up; their texts may be filled in after the frame they appear in.
     std::vector<ShownPanel> shownPanels;
     std::set<int> blocks;
+    std::map<int, engine::Vector3> piecePositions;  ///< by view id, as of the last frame
     std::set<int> seenPanels;
     int level = -1;
     int levelCount = -1;

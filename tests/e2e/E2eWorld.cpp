@@ -136,7 +136,7 @@ std::unique_ptr<ChildProcess> E2eWorld::StartRelay(const std::string& name, std:
     std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--to", "127.0.0.1:" + std::to_string(roomsPort)};
     args.insert(args.end(), flags.begin(), flags.end());
     auto relay = std::make_unique<ChildProcess>(BLOCKTOWER_RELAY_BINARY, std::move(args), folder.Path() / (name + ".log"));
-    port = WaitForPort(*relay);
+    port = relay->WaitForListeningPort();
     EXPECT_NE(port, 0) << relay->Log();
     return relay;
 }
@@ -147,7 +147,7 @@ void E2eWorld::RestartRooms() {
     rooms = std::make_unique<ChildProcess>(BLOCKTOWER_ROOMS_BINARY,
                                            std::vector<std::string>{"--listen", "127.0.0.1:" + std::to_string(roomsPort)},
                                            folder.Path() / "rooms-restarted.log");
-    EXPECT_EQ(WaitForPort(*rooms), roomsPort) << rooms->Log();
+    EXPECT_EQ(rooms->WaitForListeningPort(), roomsPort) << rooms->Log();
 }
 
 bool E2eWorld::WaitForTrace(const std::string& name, const std::function<bool(const Trace&)>& done,

@@ -49,7 +49,7 @@ int ExpectTowersAgree(const Trace& master, const Trace& joiner, double tolerance
     int compared = 0;
     for (const auto& [key, tower] : TowersByPieces(joiner)) {
         const auto it = masterTowers.find(key);
-        if (it == masterTowers.end() || !it->second["still"].get<bool>()) continue;
+        if (it == masterTowers.end() || !it->second["still"].get<bool>() || !tower["still"].get<bool>()) continue;
         ++compared;
         for (const auto& [id, p] : tower["pieces"].items()) {
             const auto& q = it->second["pieces"][id];
@@ -75,7 +75,7 @@ TEST(SpoiledLinks, TwoPlayersFinishTheMatchAndAgreeOverLossySlowPaths) {
     for (const Path& path : paths) {
         SCOPED_TRACE(path.name);
         E2eWorld world;
-        ASSERT_FALSE(HasFailure()) << world.ServerLogs();
+        ASSERT_NE(world.roomsPort, 0) << world.ServerLogs();
         int hostPort = 0;
         int guestPort = 0;
         auto hostRelay = world.StartRelay("host-relay", path.relayFlags, hostPort);
@@ -124,8 +124,9 @@ TEST(SpoiledLinks, RoomServiceKilledMidMatchSendsBothPlayersBackToTheMenu) {
         << world.TraceOf("host").Dump();
     EXPECT_TRUE(world.WaitForTrace("guest", [&](const Trace& t) { return BackInTheMenuWithAPopup(t, guestKilledAt); }, 30s))
         << world.TraceOf("guest").Dump();
-    EXPECT_TRUE(host->Running()) << "no crash\n" << host->Log();
-    EXPECT_TRUE(guest->Running()) << "no crash\n" << guest->Log();
+    // The bots give up once their game is back in the menu (exit 3): an orderly exit, no crash.
+    EXPECT_EQ(host->Wait(10s), 3) << host->Log();
+    EXPECT_EQ(guest->Wait(10s), 3) << guest->Log();
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ namespace tower::test {
 
 namespace {
 
-rooms::ServerSettings ManualClock(double* now) {
+rooms::ServerSettings ManualClock(double* now, rooms::LinkSettings link) {
     rooms::ServerSettings settings;
+    settings.link = link;
     settings.clock = [now] { return *now; };
     return settings;
 }
@@ -64,7 +65,7 @@ void GameClient::PointWandAt(engine::Vector3 point) {
     headset->SetControllerPose(xr::Hand::Right, point, engine::Quaternion::identity());
 }
 
-GameHarness::GameHarness() : server(ManualClock(&now)) {
+GameHarness::GameHarness(rooms::LinkSettings link) : server(ManualClock(&now, link)) {
     const auto status = server.Listen("127.0.0.1", 0);
     if (!status) throw std::runtime_error(status.error());
 }
@@ -83,7 +84,9 @@ void GameHarness::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         now += Frame;
         server.Service(0);
-        for (auto& c : clients) c->world.Step(Frame);
+        for (auto& c : clients) {
+            if (!c->frozen) c->world.Step(Frame);
+        }
     }
 }
 

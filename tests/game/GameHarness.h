@@ -37,6 +37,8 @@ struct GameClient {
     explicit GameClient(const GameSceneDef& def);
     engine::World world;
     xr::ScriptedHeadset* headset = nullptr;
+    /// A frozen client is no longer stepped: to the others it vanished without a word.
+    bool frozen = false;
 
     GameModel& Model() const;
     GameController& Controller() const;
@@ -52,7 +54,7 @@ struct GameClient {
 
 class GameHarness {
 public:
-    GameHarness();
+    explicit GameHarness(rooms::LinkSettings link = {});
     GameClient& AddClient(GameSceneDef def = {});
     void Step(int frames = 1);
     /// Steps until done, at most maxFrames; false when done never came.

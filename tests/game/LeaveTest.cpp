@@ -1,0 +1,210 @@
+// Players who come and go at any moment of a match: the one who stays can always finish it, or
+// is back in the menu with a popup that says why; nothing waits forever.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "GameHarness.h"
+#include "game/GameController.h"
+#include "game/GameModel.h"
+#include "game/LevelMgr.h"
+#include "game/TurnMgr.h"
+#include "game/Wand.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/ui/UIText.h"
+#include "platform/rooms/Client.h"
+
+namespace tower::test {
+namespace {
+
+rooms::LinkSettings QuickToNoticeSilence() {
+    rooms::LinkSettings link;
+    link.timeoutMinMs = 200;
+    link.timeoutMaxMs = 300;
+    link.keepAliveIntervalMs = 40;
+    return link;
+}
+
+GameSceneDef QuickClient() {
+    GameSceneDef def;
+    def.rooms.link = QuickToNoticeSilence();
+    return def;
+}
+
+engine::GameObject* AnyBlock(const engine::World& world) {
+    for (engine::GameObject* block : world.FindGameObjectsWithTag("BlockItem")) {
+        if (!block->IsDestroyPending()) return block;
+    }
+    return nullptr;
+}
+
+int RobotWands(const engine::World& world) {
+    int count = 0;
+    for (const Wand* wand : world.FindObjectsOfType<Wand>()) count += wand->GunIndex == Wand::RobotGunIndex;
+    return count;
+}
+
+/// A popup naming the player who left (the test world has no localized texts, only the name).
+bool ShowsPopupNaming(const engine::World& world, const std::string& name) {
+    for (const engine::UIText* shown : world.FindObjectsOfType<engine::UIText>()) {
+        if (shown->text.find(name) == std::string::npos) continue;
+        for (const engine::Transform* t = shown->GetTransform(); t; t = t->Parent()) {
+            if (t->GetGameObject()->Name() == "GamePopupPanel" && !t->GetGameObject()->IsDestroyPending()) return true;
+        }
+    }
+    return false;
+}
+
+/// Steps in real time (the room links measure silence by the wall clock); whoever's turn it is
+/// takes a block.
+bool PlayUntil(GameHarness& h, const std::function<bool()>& done, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        for (auto& c : h.clients) {
+            if (c->frozen) continue;
+            const bool myTurn = c->Turns().ShouldPlay(c->Room().LocalPlayer());
+            engine::GameObject* block = myTurn ? AnyBlock(c->world) : nullptr;
+            c->PointWandAt(block ? block->GetTransform()->Position() : engine::Vector3{0.0f, 1.5f, -1.0f});
+        }
+        h.Step(1);
+        if (i % 4 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+/// Host and guest in one room, the match restarted for both, two rounds long.
+struct Match {
+    GameHarness h{QuickToNoticeSilence()};
+    GameClient& host = h.AddClient(QuickClient());
+    GameClient* guest = nullptr;
+
+    void Start() {
+        host.Levels().roundLevels = {Round(1, TwoBlockLayout()), Round(2, TwoBlockLayout())};
+        host.Controller().StartNewGame();
+        ASSERT_TRUE(h.StepUntil([&] { return host.StateName() == "PlayingGameState"; }));
+    }
+    void Join() {
+        guest = &h.AddClient(QuickClient());
+        guest->Controller().OnMatchButtonPressed();
+    }
+    void Joined() {
+        Join();
+        ASSERT_TRUE(h.StepUntil([&] { return guest->StateName() == "PlayingGameState" && host.Room().PlayerList().size() == 2; }));
+        ASSERT_TRUE(h.StepUntil([&] { return RobotWands(host.world) == 0 && AnyBlock(guest->world); }));
+    }
+};
+
+enum class Moment { Connecting, Initializing, Playing, Scoring, Finished };
+
+const char* NameOf(Moment m) {
+    switch (m) {
+        case Moment::Connecting: return "connecting";
+        case Moment::Initializing: return "initializing";
+        case Moment::Playing: return "playing";
+        case Moment::Scoring: return "scoring";
+        case Moment::Finished: return "finished";
+    }
+    return "";
+}
+
+/// Brings the match to the moment; false when the moment is before the guest is in the room.
+void ReachMoment(Match& m, Moment moment) {
+    m.Start();
+    if (moment == Moment::Connecting) {
+        m.Join();
+        return;
+    }
+    if (moment == Moment::Initializing) {
+        // Leaving in the frame the join completes, before the host has heard of it.
+        m.Join();
+        ASSERT_TRUE(m.h.StepUntil([&] { return m.guest->Room().InRoom(); }));
+        return;
+    }
+    m.Joined();
+    if (moment == Moment::Playing) return;
+    const char* state = moment == Moment::Scoring ? "ScoringGameState" : "FinishedGameState";
+    ASSERT_TRUE(PlayUntil(m.h, [&] { return m.host.StateName() == state && m.guest->StateName() == state; }));
+}
+
+void Leave(GameClient& leaver, bool killed) {
+    if (killed) {
+        leaver.frozen = true;
+    } else {
+        leaver.Controller().LeaveMatch();
+    }
+}
+
+TEST(LeaveMoments, TheGuestGoesAndTheHostCanStillFinish) {
+    for (const bool killed : {false, true}) {
+        for (const Moment moment : {Moment::Connecting, Moment::Initializing, Moment::Playing, Moment::Scoring, Moment::Finished}) {
+            SCOPED_TRACE(std::string(killed ? "killed while " : "leaves while ") + NameOf(moment));
+            Match m;
+            ReachMoment(m, moment);
+            if (HasFatalFailure()) return;
+            Leave(*m.guest, killed);
+            ASSERT_TRUE(PlayUntil(m.h, [&] { return m.host.Room().PlayerList().size() == 1; }));
+            if (moment == Moment::Finished) {
+                EXPECT_EQ(m.host.StateName(), "FinishedGameState");
+                m.host.Controller().RepeatMatch();
+            }
+            ASSERT_TRUE(PlayUntil(m.h, [&] { return m.host.StateName() == "FinishedGameState"; }))
+                << "the host plays on against the robot; now " << m.host.StateName();
+            EXPECT_EQ(RobotWands(m.host.world), 1);
+        }
+    }
+}
+
+TEST(LeaveMoments, TheHostGoesAndTheGuestIsToldInTheMenuOrKeepsTheResult) {
+    for (const bool killed : {false, true}) {
+        for (const Moment moment : {Moment::Playing, Moment::Scoring, Moment::Finished}) {
+            SCOPED_TRACE(std::string(killed ? "killed while " : "leaves while ") + NameOf(moment));
+            Match m;
+            ReachMoment(m, moment);
+            if (HasFatalFailure()) return;
+            Leave(m.host, killed);
+            GameClient& guest = *m.guest;
+            if (moment == Moment::Finished) {
+                ASSERT_TRUE(PlayUntil(m.h, [&] { return guest.Room().PlayerList().size() == 1; }));
+                PlayUntil(m.h, [] { return false; }, 120);
+                EXPECT_EQ(guest.StateName(), "FinishedGameState") << "the result of the finished match stays";
+                EXPECT_TRUE(ShowsPopupNaming(guest.world, "YOU"));
+                continue;
+            }
+            ASSERT_TRUE(PlayUntil(m.h, [&] { return guest.StateName() == "MainMenuGameState"; }))
+                << "never the result of an unfinished match; now " << guest.StateName();
+            EXPECT_TRUE(ShowsPopupNaming(guest.world, "YOU"));
+            EXPECT_FALSE(guest.Room().InRoom());
+        }
+    }
+}
+
+TEST(JoinMoments, ASecondPlayerRestartsTheMatchAtAnyMomentAndBothFinishIt) {
+    for (const Moment moment : {Moment::Playing, Moment::Scoring, Moment::Finished}) {
+        SCOPED_TRACE(std::string("joins while the host is ") + NameOf(moment));
+        Match m;
+        m.Start();
+        if (moment == Moment::Playing) {
+            // During the robot's two-second wait.
+            ASSERT_TRUE(PlayUntil(m.h, [&] { return m.host.Turns().IsRobotTurn; }));
+        } else {
+            const char* state = moment == Moment::Scoring ? "ScoringGameState" : "FinishedGameState";
+            ASSERT_TRUE(PlayUntil(m.h, [&] { return m.host.StateName() == state; }));
+        }
+        m.Join();
+        ASSERT_TRUE(m.h.StepUntil([&] { return m.guest->StateName() == "PlayingGameState" && m.host.Room().PlayerList().size() == 2; }));
+        ASSERT_TRUE(PlayUntil(m.h, [&] { return m.host.StateName() == "PlayingGameState" && RobotWands(m.host.world) == 0; }));
+        EXPECT_EQ(m.host.Model().CurrentLevel(), 0) << "the match restarted";
+        EXPECT_FALSE(m.host.Turns().IsRobotTurn);
+        ASSERT_TRUE(PlayUntil(m.h, [&] {
+            return m.host.StateName() == "FinishedGameState" && m.guest->StateName() == "FinishedGameState";
+        })) << "host " << m.host.StateName() << ", guest " << m.guest->StateName();
+        EXPECT_NE(m.host.Model().FinalWinningPlayer(), nullptr) << "a player, never the robot, wins a two-player match";
+        EXPECT_EQ(RobotWands(m.guest->world), 0);
+    }
+}
+
+}  // namespace
+}  // namespace tower::test
