@@ -1,5 +1,6 @@
 #include "TraceRecorder.h"
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <regex>
@@ -216,8 +217,10 @@ void TraceRecorder::WatchBlocks() {
         if (!block->IsDestroyPending()) now.insert(block->GetInstanceID());
     }
     engine::Json tower = TowerPoses();
-    // A new round's tower replaces the old one in the frame the state changes; that is no removal.
-    if (state == "PlayingGameState" && previousState == state && previousLevel == level) {
+    // A new round's tower replaces the old one in the frame the state changes, or within the state
+    // when a match restarts from the round it was in; either is no removal.
+    const bool rebuilt = std::any_of(now.begin(), now.end(), [&](int id) { return !blocks.contains(id); });
+    if (state == "PlayingGameState" && previousState == state && previousLevel == level && !rebuilt) {
         for (const int id : blocks) {
             // The turn passes in the frame the block is taken, before it is gone.
             if (!now.contains(id)) Write("removal", {{"by", lastTurn}, {"blocks", now.size()}, {"tower", tower}});

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <iostream>
+
 #include "E2eWorld.h"
 #include "MatchChecks.h"
 
@@ -110,6 +112,7 @@ TEST(TwoPlayers, WhenTheOtherPlayerGoesTheMatchGoesOnAgainstTheRobot) {
         EXPECT_TRUE(RobotPlaysAfterTheGuest(trace)) << trace.Dump();
         EXPECT_EQ(SettledStates(trace).back(), "FinishedGameState");
         ExpectRoundsFollowTheTurns(trace);
+        if (HasFailure()) std::cerr << trace.Dump();
     }
 }
 

@@ -17,7 +17,8 @@ void ApplyLinkTimeouts(ENetPeer& peer, const LinkSettings& link) {
 }
 
 void PaceLink(ENetPeer& peer, const LinkSettings& link) {
-    if (peer.state != ENET_PEER_STATE_CONNECTED || !peer.host) return;
+    // The handshake is paced too: its resends back off like any other on a lossy link.
+    if (peer.state == ENET_PEER_STATE_DISCONNECTED || peer.state == ENET_PEER_STATE_ZOMBIE || !peer.host) return;
     const enet_uint32 now = peer.host->serviceTime;
     bool recentPing = false;
     ENetList& sent = peer.sentReliableCommands;
@@ -36,7 +37,10 @@ void PaceLink(ENetPeer& peer, const LinkSettings& link) {
     for (ENetListIterator it = enet_list_begin(&queued); it != enet_list_end(&queued); it = enet_list_next(it)) {
         if (IsPing(CommandAt(it))) recentPing = true;
     }
-    if (!recentPing && ENET_TIME_DIFFERENCE(now, peer.lastReceiveTime) >= link.keepAliveIntervalMs) enet_peer_ping(&peer);
+    if (peer.state == ENET_PEER_STATE_CONNECTED && !recentPing &&
+        ENET_TIME_DIFFERENCE(now, peer.lastReceiveTime) >= link.keepAliveIntervalMs) {
+        enet_peer_ping(&peer);
+    }
 }
 
 }  // namespace rooms

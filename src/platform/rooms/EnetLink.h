@@ -10,8 +10,8 @@ namespace rooms {
 
 /// Sets the connection's time-outs once it is up.
 void ApplyLinkTimeouts(ENetPeer& peer, const LinkSettings& link);
-/// Caps the resend wait of every unacknowledged message and pings a quiet link; a no-op for a
-/// peer that is not connected.
+/// Caps the resend wait of every unacknowledged message (the handshake's too) and pings a quiet
+/// connected link; a no-op for a free slot.
 void PaceLink(ENetPeer& peer, const LinkSettings& link);
 
 }  // namespace rooms

@@ -68,7 +68,19 @@ Observable::Send RigidbodySync::WriteState(Value& state) {
         state = PoseSample{0.0, position, rotation, velocity, angular}.ToValue(true);
         return moving ? Send::Unreliable : Send::Reliable;
     }
-    if (!moving) return Send::Nothing;
+    if (!moving) {
+        // Slower than the rest speed a body still creeps (a block settling onto its neighbour);
+        // once the creep adds up, the others must get the new rest pose or their tower drifts apart.
+        constexpr float kRestDrift = 0.001f;      // metres
+        constexpr float kRestDriftAngle = 0.5f;   // degrees
+        const bool drifted = (position - lastSentPosition).sqrMagnitude() > kRestDrift * kRestDrift ||
+                             engine::Quaternion::Angle(rotation, lastSentRotation) > kRestDriftAngle;
+        if (!drifted || body->IsKinematic()) return Send::Nothing;
+        lastSentPosition = position;
+        lastSentRotation = rotation;
+        state = PoseSample{0.0, position, rotation, {}, {}}.ToValue(true);
+        return Send::Reliable;
+    }
     if (!atRest && !body->IsKinematic()) return Send::Nothing;  // barely moving; keep waiting for rest
     moving = false;
     lastSentPosition = position;

@@ -73,7 +73,8 @@ void Server::Service(std::uint32_t timeoutMs) {
     const double now = Now();
     refusals.Flush(now);
     LogStatusWhenDue(now);
-    for (const auto& [id, peer] : peers) PaceLink(*peer, settings.link);
+    // Every slot, so connections still in their handshake are paced as well.
+    for (size_t i = 0; i < host->peerCount; ++i) PaceLink(host->peers[i], settings.link);
     enet_host_flush(host.get());
 }
 
