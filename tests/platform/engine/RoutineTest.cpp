@@ -86,3 +86,46 @@ TEST(Routines, FixedStepRoutineRunsAfterThePhysicsStep) {
     world.Step(0.01f);
     EXPECT_EQ(seenSteps, 1);
 }
+
+namespace {
+
+// A callback run from a system's dispatch may make another system on first use.
+struct Dispatcher : engine::WorldSystem {
+    int made = 0;
+    int dispatched = 0;
+    void Dispatch(engine::World& world) override;
+};
+struct Made : engine::WorldSystem {
+    int dispatched = 0;
+    void Dispatch(engine::World&) override { ++dispatched; }
+};
+template <int N>
+struct Extra : engine::WorldSystem {};
+
+void Dispatcher::Dispatch(engine::World& world) {
+    ++dispatched;
+    if (made++ > 0) return;
+    // Enough new systems that the list must grow, moving the ones being walked.
+    world.GetOrAddSystem<Made>();
+    world.AddSystem<Extra<1>>();
+    world.AddSystem<Extra<2>>();
+    world.AddSystem<Extra<3>>();
+    world.AddSystem<Extra<4>>();
+    world.AddSystem<Extra<5>>();
+}
+
+TEST(Systems, ASystemMadeDuringAPassJoinsFromTheNextPass) {
+    engine::World world;
+    auto* dispatcher = world.AddSystem<Dispatcher>();
+    auto* after = world.AddSystem<Extra<0>>();  // walked after the dispatcher in the same pass
+    world.Step(0.01f);
+    EXPECT_EQ(world.GetSystem<Extra<0>>(), after);
+    Made* made = world.GetSystem<Made>();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->dispatched, 0);
+    world.Step(0.01f);
+    EXPECT_EQ(made->dispatched, 1);
+    EXPECT_EQ(dispatcher->dispatched, 2);
+}
+
+}  // namespace

@@ -96,6 +96,12 @@ void World::Awaken(Component* component) {
     }
 }
 
+// By index and up to the count at the start: a system added during the pass (a callback that
+// makes one on first use) would move the others in memory, and joins from the next pass.
+void World::ForEachSystem(const std::function<void(WorldSystem*)>& call) {
+    for (std::size_t i = 0, n = systems.size(); i < n; ++i) call(systems[i].get());
+}
+
 void World::Step(float realSeconds) {
     if (!(realSeconds >= 0.0f)) realSeconds = 0.0f;  // also catches NaN
     time.frameCount += 1;
@@ -116,14 +122,14 @@ void World::Step(float realSeconds) {
     if (fixedAccumulator < 0.0) fixedAccumulator = 0.0;
     time.deltaTime = frameDelta;
     const float interpolation = fixedStep > 0.0 ? static_cast<float>(fixedAccumulator / fixedStep) : 0.0f;
-    for (const auto& s : systems) s->AfterFixedSteps(*this, interpolation);
+    ForEachSystem([&](WorldSystem* s) { s->AfterFixedSteps(*this, interpolation); });
 
-    for (const auto& s : systems) s->PollInput(*this);
-    for (const auto& s : systems) s->Dispatch(*this);
+    ForEachSystem([&](WorldSystem* s) { s->PollInput(*this); });
+    ForEachSystem([&](WorldSystem* s) { s->Dispatch(*this); });
     ForEachLive(&Component::Update);
     RunRoutines(false);
     ForEachLive(&Component::LateUpdate);
-    for (const auto& s : systems) s->Render(*this);
+    ForEachSystem([&](WorldSystem* s) { s->Render(*this); });
     RunPendingDestroys();
     Compact();
     if (!sceneToLoad.empty()) {
@@ -160,7 +166,7 @@ void World::RunFixedStep() {
     time.fixedTime += time.fixedDeltaTime;
     time.deltaTime = time.fixedDeltaTime;
     ForEachLive(&Component::FixedUpdate);
-    for (const auto& s : systems) s->FixedStep(*this, time.fixedDeltaTime);
+    ForEachSystem([&](WorldSystem* s) { s->FixedStep(*this, time.fixedDeltaTime); });
     RunRoutines(true);
     time.inFixedTimeStep = false;
     time.deltaTime = frameDelta;

@@ -134,6 +134,7 @@ public:
     };
 
 private:
+    void ForEachSystem(const std::function<void(WorldSystem*)>& call);
     friend class GameObject;
     friend class Component;
 
