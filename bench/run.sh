@@ -10,8 +10,6 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBLOCKTOWER_TESTS=OF
 cmake --build "$build" -j "$jobs" >/dev/null
 export ALSOFT_DRIVERS=null
 python3 bench/rows.py header
-for area in core physics render rooms rest backend game services interaction; do
-  if [ -x "bench/$area/run.sh" ]; then
-    "bench/$area/run.sh" "$build"
-  fi
+for area in physics render rooms backend game services interaction; do
+  "bench/$area/run.sh" "$build"
 done

@@ -1,16 +1,12 @@
-# Adds each listed folder that has a CMakeLists.txt, in the given order
-# (lower layers first, so later folders can link the targets of earlier ones).
-# BLOCKTOWER_ONLY (a list of folders, e.g. "platform/engine") limits the build to those.
-set(BLOCKTOWER_ONLY "" CACHE STRING "Build only these subsystem folders (empty: all)")
-
+# Adds each listed folder, in the given order (lower layers first, so later folders can link the
+# targets of earlier ones). Every folder is part of the build: one without a CMakeLists.txt is a
+# configure error, never a silently smaller build.
 function(blocktower_add_subdirectories)
   foreach(dir IN LISTS ARGN)
-    if(BLOCKTOWER_ONLY AND NOT dir IN_LIST BLOCKTOWER_ONLY)
-      continue()
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir} has no CMakeLists.txt")
     endif()
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
+    add_subdirectory(${dir})
   endforeach()
 endfunction()
 

@@ -7,8 +7,8 @@
 
 #include "game/GameController.h"
 #include "game/GameModel.h"
-#include "game/GameScene.h"
-#include "game/LevelInfo.h"
+#include "scene/GameScene.h"
+#include "layout/LevelInfo.h"
 #include "game/LevelMgr.h"
 #include "game/PlayingGameState.h"
 #include "pieces/GameTower.h"

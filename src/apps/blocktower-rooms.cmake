@@ -1,6 +1,4 @@
 # The room service.
-if(TARGET rooms_server)
-  find_package(CLI11 CONFIG REQUIRED)
-  add_executable(blocktower-rooms ${CMAKE_CURRENT_LIST_DIR}/blocktower-rooms/main.cpp)
-  target_link_libraries(blocktower-rooms PRIVATE rooms_server CLI11::CLI11 blocktower_warnings)
-endif()
+find_package(CLI11 CONFIG REQUIRED)
+add_executable(blocktower-rooms ${CMAKE_CURRENT_LIST_DIR}/blocktower-rooms/main.cpp)
+target_link_libraries(blocktower-rooms PRIVATE rooms_server CLI11::CLI11 blocktower_warnings)

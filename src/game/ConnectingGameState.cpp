@@ -7,16 +7,12 @@
 #include "InitializingGameState.h"
 #include "LoadingGameState.h"
 #include "PlayerProperties.h"
+#include "lobby/LobbyMgr.h"
 #include "network/NetworkController.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/log/Log.h"
 #include "platform/rooms/Client.h"
 #include "ui/MenuBar.h"
-
-#if __has_include("network/LobbyMgr.h")
-#define TOWER_WITH_LOBBY 1
-#include "network/LobbyMgr.h"
-#endif
 
 namespace tower {
 
@@ -69,13 +65,9 @@ void ConnectingGameState::ConnectFailed() {
 }
 
 std::string ConnectingGameState::PlayerName(const engine::World& world) {
-#if TOWER_WITH_LOBBY
     if (const LobbyMgr* lobby = LobbyMgr::Instance(world); lobby && !lobby->accounts.empty()) {
         return lobby->accounts.front().name;
     }
-#else
-    (void)world;
-#endif
     return "YOU";
 }
 

@@ -9,7 +9,7 @@
 #include "MainMenuGameState.h"
 #include "MatchKeeper.h"
 #include "PlayingGameState.h"
-#include "SceneInstances.h"
+#include "platform/engine/core/SceneInstances.h"
 #include "TurnMgr.h"
 #include "Wand.h"
 #include "network/NetworkController.h"
@@ -19,11 +19,8 @@
 #include "platform/engine/log/Log.h"
 #include "platform/rooms/Client.h"
 #include "interaction/InputHandler.h"
-#include "ui/GameView.h"
-
-#if TOWER_WITH_LOCALIZATION
 #include "localization/VEKLocalization.h"
-#endif
+#include "ui/GameView.h"
 
 namespace tower {
 
@@ -33,11 +30,9 @@ void GameController::Awake() {
     SceneInstances::Register(this);
     engine::SetLogEnabled(!releaseVersion);
     m_SystemLanguage = deviceLanguage.empty() ? "English" : deviceLanguage;
-#if TOWER_WITH_LOCALIZATION
     using TelvarEngine::Localization::Language;
     TelvarEngine::Localization::VEKLocalization::ChangeLanguage(
         GetWorld(), m_SystemLanguage == "Chinese" ? Language::Chinese : Language::English);
-#endif
 }
 
 void GameController::Start() {

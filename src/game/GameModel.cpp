@@ -8,7 +8,7 @@
 #include "PlayerFactory.h"
 #include "PlayerProperties.h"
 #include "PlayingGameState.h"
-#include "SceneInstances.h"
+#include "platform/engine/core/SceneInstances.h"
 #include "ScoringGameState.h"
 #include "TurnMgr.h"
 #include "Wand.h"

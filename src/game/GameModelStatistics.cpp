@@ -3,29 +3,22 @@
 
 #include "GameModel.h"
 #include "PlayerProperties.h"
+#include "lobby/LobbyMgr.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/log/Log.h"
 #include "platform/rooms/Client.h"
-#include "services/records/Statistic.h"
-
-#if __has_include("network/LobbyMgr.h") && __has_include("services/DataSourceFactory.h")
-#define TOWER_WITH_BACKEND 1
-#include "network/LobbyMgr.h"
 #include "services/DataSourceFactory.h"
 #include "services/IDataSourceService.h"
 #include "services/IStatisticService.h"
-#endif
+#include "services/records/Statistic.h"
 
 namespace tower {
 
 void GameModel::UpdatePlayerStatistics() {
     int accountID = -1;
-#if TOWER_WITH_BACKEND
     if (LobbyMgr* lobby = LobbyMgr::Instance(GetWorld())) accountID = lobby->GetAccountId();
-#endif
     engine::Log("UpdatePlayerStatistics(): account_id={0}", accountID);
     if (accountID == -1) return;
-#if TOWER_WITH_BACKEND
     IDataSourceService* source = DataSourceFactory::GetDataSource(GetWorld());
     if (!source) return;
     std::shared_ptr<IStatisticService> service = source->GetStatisticService();
@@ -34,7 +27,6 @@ void GameModel::UpdatePlayerStatistics() {
     service->GetStatistic(accountID, [self](const std::vector<Statistic>& results) {
         if (self) self->OnGetStatistic(results);
     });
-#endif
 }
 
 void GameModel::OnGetStatistic(const std::vector<Statistic>& results) {
@@ -47,13 +39,11 @@ void GameModel::OnGetStatistic(const std::vector<Statistic>& results) {
     engine::Log("OnGetStatistic: score = {0}, points = {1}, stat_id = {2}", score, points, record.stat_id);
     record.total_count += points;
     record.total_success += score;
-#if TOWER_WITH_BACKEND
     if (IDataSourceService* source = DataSourceFactory::GetDataSource(GetWorld())) {
         std::shared_ptr<IStatisticService> service = source->GetStatisticService();
         statisticService = service;
         service->UpdateStatistic(record);
     }
-#endif
 }
 
 }  // namespace tower

@@ -1,18 +1,12 @@
 #include "GameText.h"
 
-#if TOWER_WITH_LOCALIZATION
 #include "localization/VEKLocalization.h"
-#endif
 
 namespace tower {
 
-std::string GetValueOf([[maybe_unused]] engine::World& world, [[maybe_unused]] std::string_view key) {
-#if TOWER_WITH_LOCALIZATION
+std::string GetValueOf(engine::World& world, std::string_view key) {
     auto text = TelvarEngine::Localization::VEKLocalization::GetValueOf(world, std::string(key));
     return text ? *text : std::string();
-#else
-    return {};
-#endif
 }
 
 }  // namespace tower

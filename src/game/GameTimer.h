@@ -2,7 +2,7 @@
 // The turn's countdown on the time panel: minutes:seconds once a second; when it runs out, a
 // random block is removed for the local player.
 
-#include "Event.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
 

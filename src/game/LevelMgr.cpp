@@ -1,8 +1,8 @@
 #include "LevelMgr.h"
 
 #include "GameText.h"
-#include "LevelInfo.h"
-#include "SceneInstances.h"
+#include "layout/LevelInfo.h"
+#include "platform/engine/core/SceneInstances.h"
 #include "TurnMgr.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"

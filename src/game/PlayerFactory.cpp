@@ -6,7 +6,7 @@
 #include "LevelMgr.h"
 #include "MainMenuGameState.h"
 #include "PlayerProperties.h"
-#include "SceneInstances.h"
+#include "platform/engine/core/SceneInstances.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/rooms/Client.h"

@@ -2,7 +2,7 @@
 
 #include "GameModel.h"
 #include "PlayingGameState.h"
-#include "SceneInstances.h"
+#include "platform/engine/core/SceneInstances.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/log/Log.h"

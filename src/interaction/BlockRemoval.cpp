@@ -1,13 +1,13 @@
 #include "BlockRemoval.h"
 
-#include "game/GameController.h"
 #include "platform/engine/core/World.h"
 
 namespace tower {
 
-std::function<void(engine::GameObject*)> GameControllerRemoval(engine::World& world) {
+std::function<void(engine::GameObject*)> BlockRemoval::Of(engine::World& world) {
     return [&world](engine::GameObject* block) {
-        if (GameController* controller = GameController::Instance(world)) controller->RemoveBlock(block);
+        const BlockRemoval* removal = world.GetSystem<BlockRemoval>();
+        if (removal && removal->remove) removal->remove(block);
     };
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// The game controller's block removal, for the mouse and touch input components.
+// How the mouse and touch input take a block out of the tower. The game scene installs the game
+// controller's RemoveBlock in its world, so the input components need not know the game.
 
 #include <functional>
+
+#include "platform/engine/core/WorldSystem.h"
 
 namespace engine {
 class GameObject;
@@ -10,7 +13,12 @@ class World;
 
 namespace tower {
 
-/// Calls GameController::RemoveBlock of `world`'s controller (nothing when there is none).
-std::function<void(engine::GameObject*)> GameControllerRemoval(engine::World& world);
+class BlockRemoval final : public engine::WorldSystem {
+public:
+    std::function<void(engine::GameObject*)> remove;
+
+    /// Calls the removal installed in `world` at the time of the call (nothing when there is none).
+    static std::function<void(engine::GameObject*)> Of(engine::World& world);
+};
 
 }  // namespace tower

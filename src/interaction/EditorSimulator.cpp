@@ -14,7 +14,7 @@
 namespace tower {
 
 void EditorSimulator::Awake() {
-    if (!removeBlock) removeBlock = GameControllerRemoval(GetWorld());
+    if (!removeBlock) removeBlock = BlockRemoval::Of(GetWorld());
 }
 
 std::optional<engine::RaycastHit> EditorSimulator::Cast(const engine::Ray& ray, float distance, const char* layer) const {

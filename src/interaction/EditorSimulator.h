@@ -24,7 +24,7 @@ public:
 
     MouseEvent leftMouseDown;
     MouseEvent rightMouseDown;
-    /// Takes the block out of the tower; the game controller's RemoveBlock unless replaced.
+    /// Takes the block out of the tower; the scene's BlockRemoval (the game controller's) unless replaced.
     std::function<void(engine::GameObject*)> removeBlock;
 
     void Awake() override;

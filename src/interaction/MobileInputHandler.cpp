@@ -14,7 +14,7 @@
 namespace tower {
 
 void MobileInputHandler::Awake() {
-    if (!removeBlock) removeBlock = GameControllerRemoval(GetWorld());
+    if (!removeBlock) removeBlock = BlockRemoval::Of(GetWorld());
 }
 
 void MobileInputHandler::Update() {

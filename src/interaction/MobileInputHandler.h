@@ -25,7 +25,7 @@ public:
     static constexpr float PinchUnitsPerPixel = 0.01f;
 
     engine::Transform* rotationAxis = nullptr;
-    /// Takes the block out of the tower; the game controller's RemoveBlock unless replaced.
+    /// Takes the block out of the tower; the scene's BlockRemoval (the game controller's) unless replaced.
     std::function<void(engine::GameObject*)> removeBlock;
     /// The back key asks the program to quit; the program binds its own quit here.
     std::vector<std::function<void()>> onQuit;

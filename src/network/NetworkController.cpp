@@ -5,7 +5,7 @@
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/PlayingGameState.h"
-#include "game/SceneInstances.h"
+#include "platform/engine/core/SceneInstances.h"
 #include "game/ScoringGameState.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/Event.h"
+#include "platform/engine/core/Event.h"
 #include "NetworkEvent.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"

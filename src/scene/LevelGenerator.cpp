@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "MainScene.h"
-#include "game/LevelRecorder.h"
+#include "layout/LevelRecorder.h"
 #include "pieces/Pieces.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"

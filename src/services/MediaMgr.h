@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/Event.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/core/WorldSystem.h"
 #include "platform/engine/io/Files.h"

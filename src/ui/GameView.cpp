@@ -8,7 +8,7 @@
 #include "WinnerPresenter.h"
 #include "game/GameModel.h"
 #include "game/IPlayer.h"
-#include "game/SceneInstances.h"
+#include "platform/engine/core/SceneInstances.h"
 #include "interaction/HintRender.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"

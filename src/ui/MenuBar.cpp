@@ -1,6 +1,6 @@
 #include "MenuBar.h"
 
-#include "game/SceneInstances.h"
+#include "platform/engine/core/SceneInstances.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 

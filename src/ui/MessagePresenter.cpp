@@ -4,7 +4,7 @@
 
 #include "game/GameText.h"
 #include "localization/LanCode.h"
-#include "network/LobbyMgr.h"
+#include "lobby/LobbyMgr.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/UIText.h"
 

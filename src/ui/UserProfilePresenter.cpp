@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "network/LobbyMgr.h"
+#include "lobby/LobbyMgr.h"
 #include "network/NetworkController.h"
 #include "platform/engine/ui/UIText.h"
 #include "services/DataSourceFactory.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "E2eWorld.h"
-#include "game/LevelInfo.h"
+#include "layout/LevelInfo.h"
 #include "platform/engine/picture/PictureCodec.h"
 #include "platform/rest/RestClient.h"
 #include "services/records/GameRound.h"

@@ -5,7 +5,7 @@
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/IPlayer.h"
-#include "game/LevelInfo.h"
+#include "layout/LevelInfo.h"
 #include "game/LevelMgr.h"
 #include "game/TurnMgr.h"
 #include "network/NetworkController.h"

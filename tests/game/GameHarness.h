@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameScene.h"
+#include "scene/GameScene.h"
 #include "platform/engine/core/World.h"
 #include "platform/rooms/Server.h"
 #include "services/records/GameRound.h"

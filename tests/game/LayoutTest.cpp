@@ -4,9 +4,9 @@
 
 #include "GameHarness.h"
 #include "game/GameController.h"
-#include "game/LevelInfo.h"
+#include "layout/LevelInfo.h"
 #include "game/LevelMgr.h"
-#include "game/LevelRecorder.h"
+#include "layout/LevelRecorder.h"
 #include "game/PlayerFactory.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/log/Log.h"

@@ -8,7 +8,7 @@
 #include "game/GameModel.h"
 #include "game/GameTimer.h"
 #include "game/IPlayer.h"
-#include "game/LevelInfo.h"
+#include "layout/LevelInfo.h"
 #include "game/LevelMgr.h"
 #include "game/Target.h"
 #include "game/TurnMgr.h"

@@ -12,8 +12,8 @@
 
 #include "game/GameController.h"
 #include "game/GameModel.h"
-#include "game/GameScene.h"
-#include "game/LevelInfo.h"
+#include "scene/GameScene.h"
+#include "layout/LevelInfo.h"
 #include "game/LevelMgr.h"
 #include "game/TurnMgr.h"
 #include "platform/engine/core/GameObject.h"

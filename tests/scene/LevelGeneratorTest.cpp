@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "game/LevelInfo.h"
+#include "layout/LevelInfo.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/io/Files.h"
 #include "platform/engine/picture/PictureCodec.h"

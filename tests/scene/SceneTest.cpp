@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include "game/LevelInfo.h"
+#include "layout/LevelInfo.h"
 #include "game/SpawnPoint.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"

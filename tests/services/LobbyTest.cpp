@@ -6,7 +6,7 @@
 
 #include "ServiceFixture.h"
 #include "backend/RecordKind.h"
-#include "network/LobbyMgr.h"
+#include "lobby/LobbyMgr.h"
 #include "platform/engine/log/Log.h"
 #include "services/DataSourceFactory.h"
 #include "services/records/RecordTimestamp.h"

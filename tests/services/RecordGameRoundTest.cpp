@@ -2,7 +2,7 @@
 
 #include "ServiceFixture.h"
 #include "backend/RecordKind.h"
-#include "game/LevelInfo.h"
+#include "layout/LevelInfo.h"
 #include "platform/engine/core/Layers.h"
 #include "platform/engine/picture/PictureCodec.h"
 #include "platform/engine/render/Camera.h"

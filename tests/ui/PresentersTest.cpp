@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "UiWorld.h"
-#include "network/LobbyMgr.h"
+#include "lobby/LobbyMgr.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/TextMesh.h"
 #include "platform/engine/ui/UIText.h"

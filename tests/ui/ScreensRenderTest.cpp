@@ -9,7 +9,7 @@
 
 #include "ServiceFixture.h"
 #include "UiWorld.h"
-#include "network/LobbyMgr.h"
+#include "lobby/LobbyMgr.h"
 #include "platform/engine/io/Files.h"
 #include "platform/engine/picture/PictureCodec.h"
 #include "platform/engine/render/Camera.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Event.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/device/DeviceInfo.h"
 #include "platform/engine/json/Json.h"

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "game/SceneInstances.h"
+#include "platform/engine/core/SceneInstances.h"
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/log/Log.h"

@@ -1,18 +1,19 @@
 #include "GameScene.h"
 
+#include "interaction/BlockRemoval.h"
 #include "interaction/DesktopInputHandler.h"
 
-#include "GameController.h"
-#include "GameModel.h"
-#include "GameTimer.h"
-#include "HeadsetPlayer.h"
-#include "LevelMgr.h"
-#include "PlayerFactory.h"
-#include "SpawnPoint.h"
-#include "Target.h"
-#include "TurnMgr.h"
-#include "Wand.h"
-#include "ZedadoviDavorCardboard.h"
+#include "game/GameController.h"
+#include "game/GameModel.h"
+#include "game/GameTimer.h"
+#include "game/HeadsetPlayer.h"
+#include "game/LevelMgr.h"
+#include "game/PlayerFactory.h"
+#include "game/SpawnPoint.h"
+#include "game/Target.h"
+#include "game/TurnMgr.h"
+#include "game/Wand.h"
+#include "game/ZedadoviDavorCardboard.h"
 #include "network/Connection.h"
 #include "network/NetworkController.h"
 #include "pieces/Pieces.h"
@@ -155,6 +156,11 @@ void GameScene::Build(engine::World& world, const GameSceneDef& def) {
         seat->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Plane, engine::Color::white());
         seat->AddComponent<SpawnPoint>()->spawnpointId = seatId++;
     }
+
+    // The mouse and touch input take blocks through the game controller.
+    world.GetOrAddSystem<BlockRemoval>()->remove = [&world](engine::GameObject* block) {
+        if (GameController* controller = GameController::Instance(world)) controller->RemoveBlock(block);
+    };
 
     // The menu key is read through the scene's input handler: the headset's, plus Escape.
     world.CreateGameObject("InputHandler")->AddComponent<DesktopInputHandler>();
