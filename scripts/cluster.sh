@@ -46,9 +46,11 @@ wait_listening() {
 database=$(scripts/postgres-local.sh start "$run/pg" "$postgres_port")
 echo "cluster: PostgreSQL at $database (log: $run/pg/server.log)"
 
+# Behind the proxy every client has the proxy's address: the backends' per-address limits are lifted.
 for port in "${backend_ports[@]}"; do
   "$backend" --listen "127.0.0.1:$port" --db "$database" --media-dir "$run/media" \
     --cert "$run/cert/server.crt" --key "$run/cert/server.key" --seed "$root/content/levels" \
+    --max-connections-per-address 4096 --writes-per-second 0 \
     >"$run/logs/backend-$port.log" 2>&1 &
   pids+=($!)
   wait_listening "$run/logs/backend-$port.log" "${pids[-1]}"
@@ -65,6 +67,12 @@ defaults
   timeout server 60s
 frontend backends
   bind 127.0.0.1:$front_port
+  # Passing TLS through, the backends see every client as HAProxy's address, so the limit of
+  # connections per client address is applied here instead (the per-address write rate, an
+  # HTTP matter, is not: it would need HAProxy to end TLS).
+  stick-table type ip size 100k expire 30s store conn_cur
+  tcp-request connection track-sc0 src
+  tcp-request connection reject if { sc0_conn_cur gt 128 }
   default_backend backends
 backend backends
   balance roundrobin

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -124,10 +125,12 @@ std::unique_ptr<ChildProcess> E2eWorld::StartClient(const std::string& name, std
                                      "--trace", TraceFile(name).string(),
                                      "--serial", "e2e-" + name,
                                      "--name", name,
-                                     "--backend", "https://127.0.0.1:" + std::to_string(backendPort) + "/",
                                      "--ca", certs.caFile.string(),
                                      "--rooms", "127.0.0.1:" + std::to_string(port != 0 ? port : roomsPort),
                                      "--config", (folder.Path() / "no-config.json").string()};
+    if (std::find(extra.begin(), extra.end(), "--backend") == extra.end()) {
+        args.insert(args.end(), {"--backend", "https://127.0.0.1:" + std::to_string(backendPort) + "/"});
+    }
     args.insert(args.end(), extra.begin(), extra.end());
     return std::make_unique<ChildProcess>(BLOCKTOWER_CLIENT_BINARY, std::move(args), folder.Path() / (name + ".log"));
 }

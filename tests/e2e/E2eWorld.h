@@ -39,7 +39,8 @@ public:
     /// Starts both servers; `withBackend`/`withRooms` false leaves that one down (its port closed).
     explicit E2eWorld(bool withBackend = true, bool withRooms = true);
 
-    /// A game client; `roomsPort` other than 0 sends its room traffic there (through a relay).
+    /// A game client; `roomsPort` other than 0 sends its room traffic there (through a relay); a
+    /// "--backend" in `extra` replaces the test backend's URL.
     std::unique_ptr<ChildProcess> StartClient(const std::string& name, std::vector<std::string> extra, int roomsPort = 0);
     /// An impairment relay in front of the room service (flags of udp-impairment-relay); its port
     /// goes to `port`.

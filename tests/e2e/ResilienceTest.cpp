@@ -34,5 +34,17 @@ TEST(Resilience, RoomServiceDownShowsTheFailureAndReturnsToTheMenu) {
     EXPECT_FALSE(trace.Events("popup").empty()) << trace.Dump();
 }
 
+TEST(Resilience, APlainHttpBackendIsRefusedWithAClearErrorBeforeAnyRequest) {
+    E2eWorld world(false, false);
+    auto client = world.StartClient("plainhttp", {"--backend", "http://127.0.0.1:8000/", "--autoplay"});
+    const auto code = client->Wait(20s);
+    ASSERT_TRUE(code.has_value()) << client->Log();
+    EXPECT_EQ(*code, 1);
+    const std::string log = client->Log();
+    EXPECT_NE(log.find("is plain http"), std::string::npos) << log;
+    EXPECT_NE(log.find("--allow-insecure-http"), std::string::npos) << log;
+    EXPECT_TRUE(world.TraceOf("plainhttp").States().empty()) << "no game started";
+}
+
 }  // namespace
 }  // namespace e2e

@@ -15,16 +15,24 @@
 
 namespace {
 
-/// Each connection is a descriptor: lift the soft limit towards the hard one so the connection
-/// limit, not the descriptor limit, is what refuses a client.
-void RaiseOpenFileLimit(std::size_t connections) {
+/// Each connection is a descriptor: lifts the soft limit towards the hard one, and lowers the
+/// connection limit below what is left, so that the connection limit (503), not running out of
+/// descriptors (a stalled accept), is what refuses a client.
+void FitConnectionsToOpenFileLimit(std::size_t& connections) {
+    constexpr rlim_t Spare = 256;  // the database, media files, logs
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
-    const rlim_t wanted = std::min<rlim_t>(limit.rlim_max, static_cast<rlim_t>(connections) + 256);
-    if (limit.rlim_cur >= wanted) return;
-    limit.rlim_cur = wanted;
-    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
-        engine::LogWarning("blocktower-backend: cannot raise the open file limit to {0}", wanted);
+    const rlim_t wanted = std::min<rlim_t>(limit.rlim_max, static_cast<rlim_t>(connections) + Spare);
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = wanted;
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    const rlim_t usable = limit.rlim_cur > Spare * 2 ? limit.rlim_cur - Spare : limit.rlim_cur / 2;
+    if (usable < connections) {
+        engine::LogWarning("blocktower-backend: {0} open files allowed: at most {1} connections, not {2}",
+                           static_cast<unsigned long long>(limit.rlim_cur), static_cast<unsigned long long>(usable),
+                           connections);
+        connections = static_cast<std::size_t>(usable);
     }
 }
 
@@ -90,7 +98,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    RaiseOpenFileLimit(limits.maxConnections);
+    FitConnectionsToOpenFileLimit(limits.maxConnections);
     auto server = backend::BackendServer::Create(options);
     if (!server) {
         engine::LogError("blocktower-backend: {0}", server.error());
