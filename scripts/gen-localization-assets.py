@@ -2,7 +2,7 @@
 """Generates the localization pictures and voice clips under content/localization/.
 
 Pictures (sprites and flags) are drawn here and written as PNG with zlib, no extra packages.
-The "Hello" voice clips speak the "Hello" text of each language file, through espeak-ng
+The voice clips (each language file's "audio" entries) speak their keys' texts, through espeak-ng
 (voices "en" and "cmn"); without espeak-ng the clips are left as they are.
 
     scripts/gen-localization-assets.py [content/localization]
@@ -273,9 +273,10 @@ def main():
     for language_file, voice in (("english.json", "en"), ("chinese.json", "cmn")):
         with open(os.path.join(folder, language_file), encoding="utf-8") as f:
             language = json.load(f)
-        clip = language["audio"]["Hello"]
-        speak(language["strings"]["Hello"], voice, os.path.join(folder, clip))
-        print("wrote", clip)
+        # Every spoken key says its own text in that language.
+        for key, clip in language["audio"].items():
+            speak(language["strings"][key], voice, os.path.join(folder, clip))
+            print("wrote", clip)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "HintRender.h"
 
 #include "VoiceMgr.h"
+#include "localization/LocalizedString.h"
 #include "localization/VEKLocalization.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
@@ -45,7 +46,30 @@ void HintRender::Awake() {
 }
 
 void HintRender::Start() {
-    if (onFirst && hint) hint->text = Localized(GetWorld(), hint->text);
+    if (!onFirst || !hint) return;
+    // Shown from the start, it speaks then, as a hint does whenever it is displayed. A text bound
+    // to a key by a localized component keeps its key there (and gets its text from it).
+    using TelvarEngine::Localization::LocalizedString;
+    if (const auto* bound = hint->GetGameObject()->GetComponent<LocalizedString>(); bound && !bound->key.empty()) {
+        Speak(bound->key);
+        return;
+    }
+    const std::string key = hint->text;
+    hint->text = Localized(GetWorld(), key);
+    Speak(key);
+}
+
+void HintRender::Speak(const std::string& key) {
+    // The very first hint of a run may come before the store has chosen its language.
+    engine::World& world = GetWorld();
+    const auto say = [&world, key] {
+        if (VoiceMgr* voices = VoiceMgr::Instance(world)) voices->PlayVoice(VEKLocalization::GetAudio(world, key), 0.0f);
+    };
+    if (VEKLocalization::IsInitialized(world)) {
+        say();
+    } else {
+        When([&world] { return VEKLocalization::IsInitialized(world); }, say);
+    }
 }
 
 bool HintRender::IsShown() const { return lr && lr->Enabled(); }
@@ -60,9 +84,7 @@ void HintRender::Display(const std::string& text) {
     if (lr) lr->SetEnabled(true);
     if (canvas) canvas->SetEnabled(true);
     if (hint) hint->text = Localized(GetWorld(), text);
-    if (VoiceMgr* voices = VoiceMgr::Instance(GetWorld())) {
-        voices->PlayVoice(VEKLocalization::GetAudio(GetWorld(), text), 0.0f);
-    }
+    Speak(text);
 }
 
 void HintRender::Update() {

@@ -45,6 +45,8 @@ public:
     void Update() override;
 
 private:
+    /// The key's spoken prompt in the current language, through the voice manager.
+    void Speak(const std::string& key);
     engine::LineRenderer* lr = nullptr;
     engine::UIText* hint = nullptr;
     engine::Canvas* canvas = nullptr;

@@ -7,6 +7,7 @@
 #include "interaction/SimulatedHeadset.h"
 #include "platform/xr/CameraRig.h"
 #include "EditMode.h"
+#include "SceneSounds.h"
 #include "TemplateLooks.h"
 #include "framework/TelvarContext.h"
 #include "game/GameModel.h"
@@ -179,14 +180,18 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
             GameScene::Build(world, GameDef(def));
             // The screens' panels and the menu bar with its four pages replace the stand-ins.
             RegisterUiTemplates(world, UiTemplateDef{def.settings.countDownTime});
-            if (engine::GameObject* standIn = world.Find("MenuBar")) world.DestroyImmediate(standIn);
-            world.Instantiate("MenuBar", MenuBarPosition, engine::Quaternion::identity());
         } else {
             GameScene::RegisterTemplates(world, GameDef(def));
             world.GetOrAddSystem<engine::PhysicsWorld>();
         }
         TemplateLooks::Apply(world);
         RegisterBlockTemplates(world);
+        if (def.withBackend) {
+            SceneSounds::DressTemplates(world);
+            SceneSounds::Build(world);
+            if (engine::GameObject* standIn = world.Find("MenuBar")) world.DestroyImmediate(standIn);
+            world.Instantiate("MenuBar", MenuBarPosition, engine::Quaternion::identity());
+        }
         BuildRoom(world);
         BuildLevelCamera(world);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/engine/audio/AudioClip.h"
@@ -27,6 +28,21 @@ std::shared_ptr<engine::AudioClip> Make(const char* name, double seconds, Wave w
     return std::make_shared<engine::AudioClip>(name, std::move(samples), 1, SoundBank::SampleRate);
 }
 
+/// A note with a soft 5 ms attack and an exponential fade, with a touch of its octave.
+double Note(double t, double frequency, double decay) {
+    if (t < 0.0) return 0.0;
+    const double attack = std::min(1.0, t / 0.005);
+    return attack * std::exp(-t * decay) * (std::sin(2.0 * Pi * frequency * t) + 0.3 * std::sin(4.0 * Pi * frequency * t)) / 1.3;
+}
+
+/// Notes one after another, each `step` seconds after the one before it.
+double Tune(double t, std::initializer_list<double> frequencies, double step, double decay) {
+    double sum = 0.0;
+    int i = 0;
+    for (const double f : frequencies) sum += Note(t - step * i++, f, decay);
+    return sum;
+}
+
 }  // namespace
 
 std::shared_ptr<engine::AudioClip> SoundBank::Thud() {
@@ -42,6 +58,41 @@ std::shared_ptr<engine::AudioClip> SoundBank::Zap() {
         // Instantaneous frequency falls from 1800 Hz to 300 Hz over the clip.
         const double phase = 2.0 * Pi * (1800.0 * t - 3750.0 * t * t);
         return 0.6 * std::sin(phase) * std::exp(-t * 9.0);
+    });
+}
+
+std::shared_ptr<engine::AudioClip> SoundBank::Knock() {
+    return Make("Knock", 0.12, [](double t, double random) {
+        // Hard wood rings at a few inharmonic modes for a few hundredths of a second.
+        const double modes = std::sin(2.0 * Pi * 820.0 * t) * std::exp(-t * 60.0) +
+                             0.6 * std::sin(2.0 * Pi * 1370.0 * t) * std::exp(-t * 80.0) +
+                             0.4 * std::sin(2.0 * Pi * 2230.0 * t) * std::exp(-t * 110.0);
+        const double click = random * std::exp(-t * 400.0);
+        return 0.55 * modes + 0.4 * click;
+    });
+}
+
+std::shared_ptr<engine::AudioClip> SoundBank::Start() {
+    return Make("Start", 0.45, [](double t, double) { return 0.6 * Tune(t, {523.25, 659.25, 783.99}, 0.1, 9.0); });
+}
+
+std::shared_ptr<engine::AudioClip> SoundBank::Points() {
+    return Make("Points", 0.3, [](double t, double) { return 0.6 * Tune(t, {987.77, 1318.51}, 0.07, 12.0); });
+}
+
+std::shared_ptr<engine::AudioClip> SoundBank::Fanfare() {
+    return Make("Fanfare", 1.2, [](double t, double) {
+        return 0.5 * (Tune(t, {523.25, 659.25, 783.99}, 0.14, 6.0) + Note(t - 0.42, 1046.5, 2.5));
+    });
+}
+
+std::shared_ptr<engine::AudioClip> SoundBank::TimeUp() {
+    return Make("TimeUp", 0.5, [](double t, double) {
+        // Odd harmonics of 196 Hz (a hollow square) pulsing 8 times a second.
+        double buzz = 0.0;
+        for (int k = 1; k <= 7; k += 2) buzz += std::sin(2.0 * Pi * 196.0 * k * t) / k;
+        const double pulse = 0.6 + 0.4 * std::sin(2.0 * Pi * 8.0 * t);
+        return 0.45 * buzz * pulse * std::min(1.0, (0.5 - t) / 0.05);
     });
 }
 

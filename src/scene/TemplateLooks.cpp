@@ -70,15 +70,6 @@ void AddParts(engine::GameObject& root, const Part (&parts)[N], bool glow = fals
     }
 }
 
-void Wrap(engine::World& world, const char* name, engine::TemplateBuilder dress) {
-    const engine::Template base = world.Templates().Find(name);
-    if (!base) return;
-    world.Templates().Register(name, [build = base.build, dress = std::move(dress)](engine::GameObject& root) {
-        build(root);
-        dress(root);
-    });
-}
-
 void GiveSound(engine::GameObject& root, const std::shared_ptr<engine::AudioClip>& clip) {
     if (auto* source = root.GetComponent<engine::AudioSource>()) source->clip = clip;
 }
@@ -88,18 +79,18 @@ void GiveSound(engine::GameObject& root, const std::shared_ptr<engine::AudioClip
 void TemplateLooks::Apply(engine::World& world) {
     const std::shared_ptr<engine::AudioClip> thud = SoundBank::Thud();
     const std::shared_ptr<engine::AudioClip> zap = SoundBank::Zap();
-    Wrap(world, pieces::Block.name, [](engine::GameObject& root) {
+    world.Templates().Extend(pieces::Block.name, [](engine::GameObject& root) {
         HideStandIn(root);
         engine::GameObject* look = root.GetWorld().CreateGameObject("Look", root.GetTransform());
         look->GetTransform()->SetLocalScale(pieces::Block.size);
         look->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, pieces::Block.color);
     });
-    Wrap(world, pieces::BearToy.name, [thud](engine::GameObject& root) {
+    world.Templates().Extend(pieces::BearToy.name, [thud](engine::GameObject& root) {
         HideStandIn(root);
         AddParts(root, Bear);
         GiveSound(root, thud);
     });
-    Wrap(world, "Wand", [zap](engine::GameObject& root) {
+    world.Templates().Extend("Wand", [zap](engine::GameObject& root) {
         HideStandIn(root);
         AddParts(root, WandParts, true);
         GiveSound(root, zap);

@@ -11,6 +11,8 @@
 #include "game/PlayerProperties.h"
 #include "game/TurnMgr.h"
 #include "network/NetworkController.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/core/World.h"
@@ -86,6 +88,10 @@ void TraceRecorder::Write(const std::string& event, engine::Json fields) {
     if (!out.is_open()) return;
     engine::Json line = engine::Json::object();
     line["t"] = GetTime().unscaledTime;
+    // Where this moment is in what the sound device played (its recording, in tests).
+    if (const engine::AudioSystem* audio = GetWorld().GetSystem<engine::AudioSystem>()) {
+        if (const auto clock = audio->DeviceClock()) line["audio"] = *clock;
+    }
     line["event"] = event;
     for (auto& [key, value] : fields.items()) line[key] = value;
     out << line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) << '\n';
@@ -108,6 +114,11 @@ engine::Json TraceRecorder::TurnLabel() const {
 }
 
 void TraceRecorder::Start() {
+    if (engine::AudioSystem* audio = GetWorld().GetSystem<engine::AudioSystem>(); audio && audio->HasDevice()) {
+        audio->onVoiceStarted = [self = engine::Ref<TraceRecorder>(this)](const engine::AudioClip& clip, double clock) {
+            if (self) self->Write("sound", {{"clip", clip.Name()}, {"start", clock}});
+        };
+    }
     if (NetworkController* network = NetworkController::Instance(GetWorld())) {
         network->OnRoundEnded.Add(this, &TraceRecorder::OnRoundEnded);
         subscribed = true;

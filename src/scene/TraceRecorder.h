@@ -1,8 +1,9 @@
 #pragma once
 // Writes what happens in a game as one JSON object a line, for bots and end-to-end tests:
 // state changes (by state class), panels and popups with their texts, turn changes, removals,
-// round results, the match result, the level list and its pictures as they arrive, and every
-// log line (backend requests, statistics).
+// round results, the match result, the level list and its pictures as they arrive, every sound
+// the device starts (with the device clock, also given on every line), and every log line
+// (backend requests, statistics).
 
 #include <fstream>
 #include <iosfwd>

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "game/BlockKnock.h"
 #include "game/Spawner.h"
+#include "interaction/SoundMgr.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/Input.h"
@@ -102,6 +109,85 @@ TEST(MouseRayHeadset, TheRightHandFollowsTheMouseRayAndKeysPressButtons) {
     input->Scroll({0.0f, 2.0f});
     world.Step(1.0f / 60.0f);
     EXPECT_NEAR(desktop->Reach(), before + 0.1f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace tower::test
+
+namespace tower::test {
+namespace {
+
+TEST(BlockKnock, TheImpulseOfTheBlowSetsTheLoudness) {
+    struct Case {
+        const char* name;
+        float massA, massB;
+        engine::Vector3 velocity, normal;
+        float impulse;
+    };
+    const Case cases[] = {
+        {"block on the desk at 2 m/s", 0.017f, 0.0f, {0, -2, 0}, {0, 1, 0}, 0.034f},
+        {"two blocks, 1 m/s closing", 0.017f, 0.017f, {1, 0, 0}, {-1, 0, 0}, 0.0085f},
+        {"sliding along the surface", 0.017f, 0.0f, {2, 0, 0}, {0, 1, 0}, 0.0f},
+    };
+    BlockKnock knock;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(BlockKnock::ImpactImpulse(c.massA, c.massB, c.velocity, c.normal), c.impulse, 1e-6f);
+    }
+    EXPECT_FLOAT_EQ(knock.Loudness(0.001f), 0.0f) << "a block settling makes no sound";
+    EXPECT_FLOAT_EQ(knock.Loudness(0.021f), 0.5f);
+    EXPECT_FLOAT_EQ(knock.Loudness(1.0f), 1.0f);
+}
+
+TEST(BlockKnock, ABlockDroppedOnTheDeskKnocksOnceThroughTheSoundPool) {
+    engine::World world;
+    world.AddSystem<engine::PhysicsWorld>();
+    auto scope = std::make_unique<engine::World::ConstructionScope>(world);
+    engine::GameObject* poolObject = world.CreateGameObject("SoundMgr");
+    auto* pool = poolObject->AddComponent<SoundMgr>();
+    pool->sourceCount = 4;
+    engine::GameObject* desk = world.CreateGameObject("Desk");
+    desk->AddComponent<engine::BoxCollider>()->SetSize({1.0f, 0.1f, 1.0f});
+    const auto knockClip = engine::AudioClip::Silence("Knock", 0.1f);
+    const auto drop = [&](const char* name, float x, float height) {
+        engine::GameObject* block = world.CreateGameObject(name);
+        block->GetTransform()->SetPosition({x, 0.05f + 0.0125f + height, 0.0f});
+        block->AddComponent<engine::BoxCollider>()->SetSize({0.075f, 0.025f, 0.025f});
+        block->AddComponent<engine::Rigidbody>()->SetMass(0.017f);
+        auto* knock = block->AddComponent<BlockKnock>();
+        knock->clip = knockClip;
+        knock->settleTime = 0.0f;
+        return block;
+    };
+    drop("Dropped", 0.0f, 0.3f);
+    // A knock is a source of the pool starting to play.
+    std::vector<float> heard;
+    std::vector<bool> wasPlaying(4, false);
+    const auto listen = [&] {
+        for (size_t i = 0; i < pool->SourcePool().size(); ++i) {
+            const engine::AudioSource* source = pool->SourcePool()[i];
+            const bool playing = source->GetGameObject()->ActiveSelf() && source->IsPlaying();
+            if (playing && !wasPlaying[i]) heard.push_back(source->volume);
+            wasPlaying[i] = playing;
+        }
+    };
+    scope.reset();
+    // Half a second: it falls 30 cm, strikes at about 2.4 m/s and comes to rest.
+    for (int i = 0; i < 50; ++i) {
+        world.Step(0.01f);
+        listen();
+    }
+    ASSERT_EQ(heard.size(), 1u) << "one knock, not one per contact frame";
+    EXPECT_GT(heard[0], 0.8f) << "a 30 cm drop is loud";
+
+    // Set down gently: silent.
+    heard.clear();
+    drop("Placed", 0.2f, 0.001f);
+    for (int i = 0; i < 30; ++i) {
+        world.Step(0.01f);
+        listen();
+    }
+    EXPECT_TRUE(heard.empty());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "interaction/Outline.h"
 #include "interaction/SoundMgr.h"
 #include "interaction/VoiceMgr.h"
+#include "localization/LocalizedString.h"
 #include "localization/VEKLocalization.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -53,7 +54,7 @@ struct HintWorld {
     VoiceMgr* voices = nullptr;
     std::shared_ptr<engine::AudioClip> tipVoice = engine::AudioClip::Silence("tip_voice", 1.0f);
 
-    HintWorld() {
+    explicit HintWorld(bool shownFromStart = false) {
         TelvarEngine::TelvarContext::Of(world).UseSettings(
             std::make_shared<engine::Settings>(FreshFolder("hint") / "settings.json"));
         auto english = std::make_shared<LocalizedLanguage>();
@@ -72,6 +73,10 @@ struct HintWorld {
         text = panel->AddComponent<engine::UIText>();
         hint = object->AddComponent<HintRender>();
         hint->endOffset = {0, 0.2f, 0};
+        if (shownFromStart) {
+            hint->onFirst = true;
+            panel->AddComponent<TelvarEngine::Localization::LocalizedString>()->key = "TIP";
+        }
     }
 };
 
@@ -91,6 +96,18 @@ TEST(HintRender, ShowsTheLocalizedTextOrTheKeyAndSpeaks) {
     EXPECT_EQ(w.text->text, "k") << "no value: the key itself";
     w.hint->TurnOff();
     EXPECT_FALSE(w.hint->IsShown());
+}
+
+TEST(HintRender, AHintShownFromTheStartSpeaksItsKeyOnceTheLanguageIsChosen) {
+    HintWorld w(true);
+    w.world.Step(Frame);
+    EXPECT_TRUE(w.hint->IsShown());
+    EXPECT_EQ(w.voices->GetVoice("tip_voice"), nullptr) << "no language yet: nothing to say";
+    VEKLocalization::ChangeLanguage(w.world, Language::English);
+    w.world.Step(Frame);
+    ASSERT_NE(w.voices->GetVoice("tip_voice"), nullptr);
+    EXPECT_TRUE(w.voices->GetVoice("tip_voice")->IsPlaying());
+    EXPECT_EQ(w.text->text, "Squeeze to grab");
 }
 
 TEST(HintRender, TheLineIsAQuadraticCurveFromTheHandToThePanel) {

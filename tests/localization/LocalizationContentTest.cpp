@@ -43,7 +43,7 @@ TEST(LocalizationContent, ShipsCompleteEnglishAndChineseTables) {
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     }
     EXPECT_GT(keys.size(), 30u);
-    EXPECT_EQ(store->AudioKeys(), std::vector<std::string>{"Hello"});
+    EXPECT_EQ(store->AudioKeys(), (std::vector<std::string>{"Hello", "PressTrigger"}));
     EXPECT_EQ(store->SpriteKeys(), (std::vector<std::string>{"Leaderboard", "Welcome", "Users"}));
 
     const auto& languages = store->LocalizedLanguages();
@@ -67,10 +67,12 @@ TEST(LocalizationContent, ShipsCompleteEnglishAndChineseTables) {
         SCOPED_TRACE(language->ToString());
         ASSERT_NE(language->Flag(), nullptr);
         EXPECT_GT(language->Flag()->Width(), language->Flag()->Height());
-        const TelvarEngine::AudioClip* hello = language->GetAudio("Hello");
-        ASSERT_TRUE(hello && *hello);
-        EXPECT_GT((*hello)->Length(), 0.5f);
-        EXPECT_LT((*hello)->Length(), 10.0f);
+        for (const std::string& key : store->AudioKeys()) {
+            const TelvarEngine::AudioClip* clip = language->GetAudio(key);
+            ASSERT_TRUE(clip && *clip) << key;
+            EXPECT_GT((*clip)->Length(), 0.5f) << key;
+            EXPECT_LT((*clip)->Length(), 10.0f) << key;
+        }
         for (const std::string& key : store->SpriteKeys()) {
             const TelvarEngine::Sprite* sprite = language->GetSprite(key);
             ASSERT_TRUE(sprite && *sprite) << key;
@@ -81,7 +83,13 @@ TEST(LocalizationContent, ShipsCompleteEnglishAndChineseTables) {
             EXPECT_EQ(picture.GetPixel(picture.width / 2, picture.height * 3 / 4).a, 255) << key;
         }
     }
-    EXPECT_NE(english.GetAudio("Hello")->get(), chinese.GetAudio("Hello")->get());
+    for (const std::string& key : store->AudioKeys()) {
+        SCOPED_TRACE(key);
+        EXPECT_NE(english.GetAudio(key)->get(), chinese.GetAudio(key)->get());
+    }
+    // The voice manager knows a prompt by its clip's name: a language change must not find the
+    // other language's clip under the same name.
+    EXPECT_NE((*english.GetAudio("PressTrigger"))->Name(), (*chinese.GetAudio("PressTrigger"))->Name());
 }
 
 TEST(LocalizationContent, ThePrefabServesTheShippedContent) {

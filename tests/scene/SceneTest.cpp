@@ -6,6 +6,19 @@
 #include <filesystem>
 #include <set>
 
+#include <functional>
+
+#include "framework/SoundManager.h"
+#include "game/BlockKnock.h"
+#include "game/GameTimer.h"
+#include "interaction/SoundMgr.h"
+#include "interaction/VoiceMgr.h"
+#include "scene/SceneSounds.h"
+#include "ui/MenuButton.h"
+#include "ui/PointsPresenter.h"
+#include "ui/SelectionButton.h"
+#include "ui/StartButton.h"
+#include "ui/WinnerPresenter.h"
 #include "layout/LevelInfo.h"
 #include "game/SpawnPoint.h"
 #include "platform/engine/audio/AudioClip.h"
@@ -131,6 +144,52 @@ TEST_F(SceneTest, TheBearAndTheWandHaveTheirSounds) {
         for (const std::int16_t sample : source->clip->Samples()) loudest = std::max(loudest, std::abs(int{sample}));
         EXPECT_GT(loudest, 10000) << "audible, not silence";
     }
+}
+
+TEST_F(SceneTest, EveryControlPanelAndBlockHasItsSoundAndThePoolAndVoicesStand) {
+    const auto audible = [](const std::shared_ptr<engine::AudioClip>& clip) {
+        if (!clip || clip->Length() < 0.05f) return false;
+        int loudest = 0;
+        for (const std::int16_t sample : clip->Samples()) loudest = std::max(loudest, std::abs(int{sample}));
+        return loudest > 3000;
+    };
+    const engine::GameObject* bar = world.Find("MenuBar");
+    ASSERT_NE(bar, nullptr);
+    const auto buttons = bar->GetComponentsInChildren<MenuButton>(true);
+    ASSERT_GE(buttons.size(), 10u);
+    for (const MenuButton* button : buttons) EXPECT_TRUE(audible(button->enterSound)) << button->GetGameObject()->Name();
+    for (const SelectionButton* slot : bar->GetComponentsInChildren<SelectionButton>(true)) EXPECT_TRUE(audible(slot->enterSound));
+    const auto starts = bar->GetComponentsInChildren<StartButton>(true);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_TRUE(audible(starts[0]->startSound));
+
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<engine::AudioClip>(engine::GameObject&)> clip;
+    };
+    const Case cases[] = {
+        {"ScorePoints", [](engine::GameObject& o) { return o.GetComponentInChildren<PointsPresenter>(true)->pointsSound; }},
+        {"WinnerPanel", [](engine::GameObject& o) { return o.GetComponentInChildren<WinnerPresenter>(true)->audioClip; }},
+        {"TimePanel", [](engine::GameObject& o) {
+             return o.GetComponentInChildren<GameTimer>(true)->GetComponent<engine::AudioSource>()->clip;
+         }},
+        {"Block", [](engine::GameObject& o) { return o.GetComponent<BlockKnock>()->clip; }},
+        {"LongBlock", [](engine::GameObject& o) { return o.GetComponent<BlockKnock>()->clip; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* made = world.Instantiate(c.name, {0.0f, 2.0f, 0.0f}, engine::Quaternion::identity());
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(audible(c.clip(*made)));
+    }
+
+    const SoundMgr* pool = SoundMgr::Instance(world);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->SourcePool().size(), static_cast<size_t>(SceneSounds::EffectSources));
+    EXPECT_FLOAT_EQ(pool->SourcePool().front()->spatialBlend, 1.0f) << "knocks come from where they happen";
+    EXPECT_NE(VoiceMgr::Instance(world), nullptr);
+    EXPECT_EQ(TelvarEngine::SoundManager::MusicCount(world), 2);
+    EXPECT_TRUE(TelvarEngine::SoundManager::IsPlayingMusic(world)) << "the main menu has its music";
 }
 
 TEST_F(SceneTest, ClickingABlockSendsTheWandIntoItUntilTheButtonIsReleased) {

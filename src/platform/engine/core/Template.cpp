@@ -7,6 +7,16 @@ void TemplateRegistry::Register(std::string name, TemplateBuilder build) {
     templates.insert_or_assign(std::move(name), std::move(t));
 }
 
+bool TemplateRegistry::Extend(std::string_view name, TemplateBuilder more) {
+    const auto it = templates.find(name);
+    if (it == templates.end() || !more) return false;
+    it->second.build = [first = std::move(it->second.build), then = std::move(more)](GameObject& root) {
+        first(root);
+        then(root);
+    };
+    return true;
+}
+
 Template TemplateRegistry::Find(std::string_view name) const {
     const auto it = templates.find(name);
     return it == templates.end() ? Template{} : it->second;

@@ -40,6 +40,9 @@ class TemplateRegistry {
 public:
     /// Registers or replaces a template under its name.
     void Register(std::string name, TemplateBuilder build);
+    /// Adds `more` after the template's own building (scene content dressing a template made
+    /// elsewhere); false, and nothing registered, when the name is unknown.
+    bool Extend(std::string_view name, TemplateBuilder more);
     /// The template of a name; an empty template when unknown.
     Template Find(std::string_view name) const;
     bool Contains(std::string_view name) const { return templates.find(name) != templates.end(); }
