@@ -25,7 +25,10 @@ engine::Result<std::unique_ptr<BackendServer>> BackendServer::Create(BackendOpti
     if (!opened) return R::Failure("BackendServer::Create(): " + opened.error());
     self->store = std::move(*opened);
     self->media = std::make_unique<MediaFolder>(o.mediaDir);
-    if (auto s = self->media->Prepare(); !s) return R::Failure("BackendServer::Create(): " + s.error());
+    // Backends that share a database share the folder too: a save of another one may be under way.
+    constexpr std::chrono::seconds othersSaveWithin = std::chrono::hours(1);
+    const auto unfinishedAge = self->store->SoleWriter() ? std::chrono::seconds(0) : othersSaveWithin;
+    if (auto s = self->media->Prepare(unfinishedAge); !s) return R::Failure("BackendServer::Create(): " + s.error());
 
     if (!o.seedDir.empty()) {
         auto seeded = LevelSeeder(*self->store, *self->media).SeedMissing(o.seedDir);

@@ -9,7 +9,7 @@
 
 namespace backend {
 
-engine::Status MediaFolder::Prepare() const {
+engine::Status MediaFolder::Prepare(std::chrono::seconds minimumAge) const {
     if (auto s = engine::EnsureDirectory(dir); !s) return s;
     // A save cut short (the process killed mid-write) leaves its temporary file behind.
     std::error_code ec;
@@ -19,6 +19,8 @@ engine::Status MediaFolder::Prepare() const {
         const auto tmp = name.find(".tmp");
         if (tmp == std::string::npos || !IsStoredName(std::string_view(name).substr(0, tmp))) continue;
         std::error_code ignored;
+        const auto written = std::filesystem::last_write_time(entry.path(), ignored);
+        if (ignored || std::filesystem::file_time_type::clock::now() - written < minimumAge) continue;
         if (std::filesystem::remove(entry.path(), ignored)) ++removed;
     }
     if (removed > 0) engine::Log("MediaFolder: removed {0} unfinished uploads", removed);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "BackendFixture.h"
+#include "TestDatabase.h"
 #include "backend/MediaFolder.h"
 #include "services/records/Media.h"
 
@@ -145,10 +146,14 @@ TEST_F(MediaTest, UnfinishedSavesAreRemovedAtStart) {
     ASSERT_TRUE(media);
     StopServer();
     const std::filesystem::path leftover = MediaDir() / (media->data + ".tmp4242-17");
+    const std::filesystem::path recent = MediaDir() / (media->data + ".tmp4243-18");
     const std::filesystem::path foreign = MediaDir() / "notes.tmp.txt";
-    for (const auto& file : {leftover, foreign}) std::ofstream(file) << "partial";
+    for (const auto& file : {leftover, recent, foreign}) std::ofstream(file) << "partial";
+    std::filesystem::last_write_time(leftover, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
     StartServer(20, false);
     EXPECT_FALSE(std::filesystem::exists(leftover));
+    // A backend sharing its database shares the folder: a recent one may be another backend's save.
+    EXPECT_EQ(std::filesystem::exists(recent), OnPostgres());
     EXPECT_TRUE(std::filesystem::exists(foreign)) << "only the server's own temporary files go";
     EXPECT_TRUE(std::filesystem::exists(MediaDir() / media->data));
     auto download = client->Get(Url("/downloads/?media_id=" + std::to_string(media->media_id)));

@@ -12,6 +12,7 @@
 #include "ChildProcess.h"
 #include "RawConnection.h"
 #include "TestCertificates.h"
+#include "TestDatabase.h"
 #include "platform/rest/RestClient.h"
 #include "services/records/Statistic.h"
 
@@ -29,10 +30,13 @@ struct ServerProcess : test_support::ChildProcess {
 
 class ProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override { certs = test_support::MakeCertificates(folder.Path() / "cert"); }
+    void SetUp() override {
+        certs = test_support::MakeCertificates(folder.Path() / "cert");
+        database = backend_test::FreshDatabase(folder.Path());
+    }
 
     std::vector<std::string> Args() const {
-        return {"--listen", "127.0.0.1:0", "--db", (folder.Path() / "b.db").string(), "--media-dir",
+        return {"--listen", "127.0.0.1:0", "--db", database, "--media-dir",
                 (folder.Path() / "media").string(), "--cert", certs.certFile.string(), "--key", certs.keyFile.string()};
     }
     template <class T>
@@ -46,6 +50,7 @@ protected:
 
     test_support::TempFolder folder;
     test_support::TestCertificates certs;
+    std::string database;  ///< an SQLite file, or a PostgreSQL database in the PostgreSQL run
 };
 
 /// One writer's loop against a server that may die at any moment: it writes until the
