@@ -1,17 +1,21 @@
 #include "BareTower.h"
 
+#include <BulletDynamics/ConstraintSolver/btNNCGConstraintSolver.h>
+
 #include <algorithm>
 #include <cmath>
 
+#include "StackSolver.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Rigidbody.h"
-#include "pieces/GameTower.h"
+#include "platform/engine/physics/ShapeLimits.h"
 
 namespace {
 
-constexpr int Substeps = 10;
 constexpr float FixedStep = 0.02f;
+constexpr float AngularDrag = 0.05f;  // the engine Rigidbody's default, 1/s
 
 btTransform PoseOf(const engine::GameObject* o) {
     const engine::Vector3 p = o->GetTransform()->Position();
@@ -21,33 +25,75 @@ btTransform PoseOf(const engine::GameObject* o) {
 
 }  // namespace
 
-BareTower::BareTower(const tower::GameTower& tower) {
-    world.setGravity(btVector3(0, -9.81f, 0));
-    world.getSolverInfo().m_numIterations = 10;
-    world.getSolverInfo().m_splitImpulsePenetrationThreshold = -0.001f;
+BareTower::BareTower(const TowerBuild& build, const SolverSettings& s)
+    : settings(s),
+      configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
+      broadphase(std::make_unique<btDbvtBroadphase>()) {
+    if (s.topDown) {
+        solver = std::make_unique<StackSolver>();
+    } else if (s.nncg) {
+        solver = std::make_unique<btNNCGConstraintSolver>();
+    } else {
+        solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    }
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
+    if (s.gjk) {
+        dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                                configuration->getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE,
+                                                                                               CONVEX_HULL_SHAPE_PROXYTYPE));
+    }
+    gContactBreakingThreshold = s.aabbPadding;
+    if (s.absoluteBreaking) {
+        dispatcher->setDispatcherFlags(dispatcher->getDispatcherFlags() &
+                                       ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
+    }
+    world->setGravity(btVector3(0, -9.81f, 0));
+    world->setForceUpdateAllAabbs(engine::PhysicsTuning::UpdateSleepingBounds);
+    btContactSolverInfo& info = world->getSolverInfo();
+    info.m_numIterations = s.iterations;
+    info.m_splitImpulse = s.splitImpulse ? 1 : 0;
+    info.m_splitImpulsePenetrationThreshold = s.splitThreshold;
+    info.m_warmstartingFactor = s.warmStarting;
+    info.m_erp2 = s.erp2;
+    info.m_leastSquaresResidualThreshold = s.residualThreshold;
+    info.m_linearSlop = s.linearSlop;
+    info.m_globalCfm = s.globalCfm;
+    info.m_sor = s.sor;
+    if (s.warmStarting <= 0.0f) info.m_solverMode &= ~SOLVER_USE_WARMSTARTING;
+    if (s.frictionDirectionCaching) info.m_solverMode |= SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
+    if (s.twoFrictionDirections) info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+    if (s.randomOrder) info.m_solverMode |= SOLVER_RANDMIZE_ORDER;
+
+    engine::World scratch;
+    const std::vector<tower::GameTower> towers = BuildTowers(scratch, build);
     auto boxOf = [&](const engine::GameObject* o) {
         const engine::Vector3 half = o->GetComponent<engine::BoxCollider>()->Size() * 0.5f;
         auto shape = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
-        shape->setMargin(std::min(0.001f, 0.25f * std::min({half.x, half.y, half.z})));
+        const float smallest = std::min({half.x, half.y, half.z});
+        shape->setMargin(s.margin >= 0.0f ? std::min(s.margin, smallest) : engine::ShapeLimits::BoxMargin(smallest));
         shapes.push_back(std::move(shape));
         return shapes.back().get();
     };
-    for (const engine::GameObject* o : {tower.floor.Get(), tower.desk.Get()}) {
+    const int anchors = s.frictionAnchors ? btCollisionObject::CF_HAS_FRICTION_ANCHOR : 0;
+    for (const engine::GameObject* o : {towers.front().floor.Get(), towers.front().desk.Get()}) {
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(boxOf(o));
         object->setWorldTransform(PoseOf(o));
-        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | anchors);
         object->forceActivationState(ISLAND_SLEEPING);
-        object->setFriction(0.7f);
-        world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
-                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        object->setFriction(engine::PhysicsTuning::SurfaceFriction);
+        world->addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         statics.push_back(std::move(object));
     }
     std::vector<const engine::GameObject*> pieces;
-    for (const auto& b : tower.blocks) pieces.push_back(b.Get());
-    pieces.push_back(tower.target.Get());
-    const float h = FixedStep / Substeps;
-    const float angularDamping = 1.0f - std::pow(1.0f / (1.0f + 0.05f * h), 1.0f / h);
+    for (const tower::GameTower& t : towers) {
+        for (const auto& b : t.blocks) pieces.push_back(b.Get());
+    }
+    for (const tower::GameTower& t : towers) pieces.push_back(t.target.Get());
+    const float h = FixedStep / static_cast<float>(s.substeps);
+    const float angularDamping = 1.0f - std::pow(1.0f / (1.0f + AngularDrag * h), 1.0f / h);
     for (const engine::GameObject* o : pieces) {
         btBoxShape* shape = boxOf(o);
         const float mass = o->GetComponent<engine::Rigidbody>()->Mass();
@@ -55,24 +101,29 @@ BareTower::BareTower(const tower::GameTower& tower) {
         shape->calculateLocalInertia(mass, inertia);
         auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
         body->setWorldTransform(PoseOf(o));
-        body->setFriction(0.7f);
+        body->setFriction(engine::PhysicsTuning::SurfaceFriction);
         body->setDamping(0.0f, angularDamping);
-        body->setSleepingThresholds(0.01f, 0.1f);
-        world.addRigidBody(body.get());
+        body->setSleepingThresholds(s.linearSleep, s.angularSleep);
+        body->setCollisionFlags(body->getCollisionFlags() | anchors);
+        world->addRigidBody(body.get());
         bodies.push_back(std::move(body));
+        present.push_back(true);
     }
 }
 
 BareTower::~BareTower() {
-    for (auto& b : bodies) world.removeRigidBody(b.get());
-    for (auto& s : statics) world.removeCollisionObject(s.get());
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        if (present[i]) world->removeRigidBody(bodies[i].get());
+    }
+    for (auto& o : statics) world->removeCollisionObject(o.get());
 }
 
 void BareTower::Step() {
-    const float h = FixedStep / Substeps;
-    for (int k = 0; k < Substeps; ++k) world.stepSimulation(h, 0, h);
+    gContactBreakingThreshold = settings.aabbPadding;
+    const float h = FixedStep / static_cast<float>(settings.substeps);
+    for (int k = 0; k < settings.substeps; ++k) world->stepSimulation(h, 0, h);
     // The same half-second sleep delay as PhysicsWorld, so both towers settle alike.
-    const float extraStill = FixedStep * (gDeactivationTime / 0.5f - 1.0f);
+    const float extraStill = FixedStep * (gDeactivationTime / engine::PhysicsTuning::SleepDelay - 1.0f);
     for (auto& b : bodies) {
         if (b->getDeactivationTime() > 0.0f && b->getActivationState() == ACTIVE_TAG) {
             b->setDeactivationTime(b->getDeactivationTime() + extraStill);
@@ -80,6 +131,37 @@ void BareTower::Step() {
     }
 }
 
+void BareTower::WakeAll() {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        if (present[i]) bodies[i]->activate(true);
+    }
+}
+
+void BareTower::Remove(int piece) {
+    const auto i = static_cast<size_t>(piece);
+    if (!present[i]) return;
+    btRigidBody* body = bodies[i].get();
+    for (int m = 0; m < dispatcher->getNumManifolds(); ++m) {
+        btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+        if (manifold->getBody0() == body) const_cast<btCollisionObject*>(manifold->getBody1())->activate(true);
+        if (manifold->getBody1() == body) const_cast<btCollisionObject*>(manifold->getBody0())->activate(true);
+    }
+    world->removeRigidBody(body);
+    present[i] = false;
+}
+
+engine::Vector3 BareTower::Position(int piece) const {
+    const btVector3 p = bodies[static_cast<size_t>(piece)]->getWorldTransform().getOrigin();
+    return {p.x(), p.y(), p.z()};
+}
+
+engine::Quaternion BareTower::Rotation(int piece) const {
+    const btQuaternion r = bodies[static_cast<size_t>(piece)]->getWorldTransform().getRotation();
+    return {r.x(), r.y(), r.z(), r.w()};
+}
+
 int BareTower::AwakeCount() const {
-    return static_cast<int>(std::count_if(bodies.begin(), bodies.end(), [](const auto& b) { return b->isActive(); }));
+    int awake = 0;
+    for (size_t i = 0; i < bodies.size(); ++i) awake += present[i] && bodies[i]->isActive() ? 1 : 0;
+    return awake;
 }

@@ -1,33 +1,38 @@
 #pragma once
-// The same tower straight on Bullet, with the settings PhysicsWorld uses: the baseline that
-// measures what the engine layer adds.
+// The game's tower straight on Bullet, with every setting given: the baseline that measures what
+// the engine layer adds (with the engine's settings), and the subject of the sweep.
 
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>
 
-namespace tower {
-class GameTower;
-}
+#include "SolverSettings.h"
+#include "TowerSim.h"
 
-class BareTower {
+class BareTower final : public TowerSim {
 public:
-    /// Copies the floor, desk and pieces of a tower built in an engine World.
-    explicit BareTower(const tower::GameTower& tower);
-    ~BareTower();
+    BareTower(const TowerBuild& build, const SolverSettings& settings);
+    ~BareTower() override;
 
-    /// One fixed step of 0.02 s in the same substeps.
-    void Step();
-    int AwakeCount() const;
+    void Step() override;
+    void WakeAll() override;
+    void Remove(int piece) override;
+    int PieceCount() const override { return static_cast<int>(bodies.size()); }
+    engine::Vector3 Position(int piece) const override;
+    engine::Quaternion Rotation(int piece) const override;
+    bool Present(int piece) const override { return present[static_cast<size_t>(piece)]; }
+    int AwakeCount() const override;
 
 private:
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    SolverSettings settings;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::vector<std::unique_ptr<btBoxShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> statics;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;  ///< the blocks bottom first, then the targets
+    std::vector<bool> present;
 };

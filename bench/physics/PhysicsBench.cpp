@@ -1,142 +1,119 @@
-// Fixed step of the standard tower through PhysicsWorld beside the same bodies on bare Bullet,
-// and (with --bars) the tower's standing and toppling bars as table rows.
+// The game's tower through PhysicsWorld beside the same bodies on bare Bullet with the same
+// settings: the fixed step's cost awake and standing, its growth with taller towers and a second
+// tower, and the stability rows, as tab-separated rows for bench/rows.py. --sweep prints the
+// exploration grid of Bullet's settings instead (long: minutes per setting with --stability).
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <algorithm>
+#include <string>
 
 #include "BareTower.h"
-#include "platform/engine/core/GameObject.h"
-#include "platform/engine/core/World.h"
+#include "EngineTower.h"
+#include "Sweep.h"
+#include "TowerRows.h"
 #include "platform/engine/log/Log.h"
-#include "platform/engine/physics/PhysicsWorld.h"
-#include "platform/engine/physics/Rigidbody.h"
-#include "pieces/GameTower.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr float Frame = 0.02f;
-constexpr int TimedSteps = 20;
+// Builds with placement error the default stability rows also run on.
+constexpr int JitteredBuilds = 2;
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+std::unique_ptr<TowerSim> MakeEngine(const TowerBuild& b) { return std::make_unique<EngineTower>(b); }
+std::unique_ptr<TowerSim> MakeBare(const TowerBuild& b) { return std::make_unique<BareTower>(b, SolverSettings{}); }
 
-struct Scene {
-    engine::World world;
-    ::tower::GameTower tower = ::tower::GameTower::Build(world);
-};
+TowerBuild Tower(int layers, int towers = 1) {
+    TowerBuild b;
+    b.def.layers = layers;
+    b.towers = towers;
+    return b;
+}
 
-// Awake: the first steps after building, before the tower settles and sleeps.
-void TowerStepAwake(benchmark::State& state) {
-    for (auto _ : state) {
-        auto scene = std::make_unique<Scene>();
-        scene->world.Step(Frame);
-        const auto start = Clock::now();
-        for (int i = 0; i < TimedSteps; ++i) scene->world.Step(Frame);
-        state.SetIterationTime(Seconds(start, Clock::now()) / TimedSteps);
+void PrintCosts() {
+    const TowerBuild game = Tower(18);
+    const double awake = AwakeStepMicros(MakeEngine, game);
+    const double bareAwake = AwakeStepMicros(MakeBare, game);
+    SolverSettings former;  // the engine's settings before this tuning
+    former.substeps = 10;
+    former.frictionAnchors = false;
+    former.linearSleep = 0.01f;
+    former.angularSleep = 0.1f;
+    const double formerAwake =
+        AwakeStepMicros([&](const TowerBuild& b) { return std::make_unique<BareTower>(b, former); }, game);
+    const double standing = StandingStepMicros(MakeEngine, game);
+    const double bareStanding = StandingStepMicros(MakeBare, game);
+    std::printf("physics: game tower (18 x 3 blocks of 75 x 25 x 25 mm) step, every piece awake\t%.1f\tus\t%.1f\t"
+                "bare Bullet, same settings\t<= 1000 us; ratio <= 1.2\n", awake, bareAwake);
+    std::printf("physics: game tower awake step on bare Bullet, these settings against the former 10 x 10\t%.1f\tus\t%.1f\t"
+                "former settings\t\n", bareAwake, formerAwake);
+    std::printf("physics: game tower step, standing (asleep)\t%.1f\tus\t%.1f\tbare Bullet, same settings\t"
+                "<= 200 us; ratio <= 1.2\t%d\n", standing, bareStanding, standing >= 0.0 ? 1 : 0);
+    const struct {
+        const char* label;
+        TowerBuild build;
+    } growth[] = {{"physics: awake step, tower of 27 layers", Tower(27)},
+                  {"physics: awake step, tower of 36 layers", Tower(36)},
+                  {"physics: awake step, two 18-layer towers in one world", Tower(18, 2)}};
+    for (const auto& g : growth) {
+        std::printf("%s\t%.1f\tus\t%.1f\t18 layers\t\n", g.label, AwakeStepMicros(MakeEngine, g.build), awake);
     }
 }
 
-void BareTowerStepAwake(benchmark::State& state) {
-    for (auto _ : state) {
-        Scene scene;
-        BareTower bare(scene.tower);
-        bare.Step();
-        const auto start = Clock::now();
-        for (int i = 0; i < TimedSteps; ++i) bare.Step();
-        state.SetIterationTime(Seconds(start, Clock::now()) / TimedSteps);
+void PrintStability() {
+    const Stability r = MeasureStability(MakeEngine, Tower(18), JitteredBuilds);
+    const int builds = JitteredBuilds + 1;
+    std::printf("physics: tower left alone 60 s, largest block move (%d builds)\t%.2f\tmm\t\t\t< 2 mm\n", builds,
+                r.leftAloneMoveMm);
+    std::printf("physics: tower left alone 60 s, pieces awake\t%d\tpieces\t\t\t== 0\n", r.leftAloneAwake);
+    std::printf("physics: tower kept awake 10 s (a hand on it), largest block move\t%.2f\tmm\t\t\t\n", r.keptAwakeMoveMm);
+    std::printf("physics: middle block out of a layer below the top, tower stands (layers x builds)\t%d\tof %d\t\t\t"
+                "== %d\n", r.stood, r.layers, r.layers);
+    std::printf("physics: middle block out, largest move above it\t%.2f\tmm\t\t\t< 5 mm\n", r.worstStandingMoveMm);
+    std::printf("physics: middle and side block out of a layer, part above topples (layers x builds)\t%d\tof %d\t\t\t"
+                "== %d\n", r.toppled, r.layers, r.layers);
+}
+
+int IntAfter(int argc, char** argv, const char* flag, int fallback) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], flag) == 0) return std::atoi(argv[i + 1]);
     }
+    return fallback;
 }
 
-// Standing: settled and asleep, as a tower stands between turns.
-void TowerStepStanding(benchmark::State& state) {
-    Scene scene;
-    scene.world.StepFor(3.0f, Frame);
-    for (auto _ : state) scene.world.Step(Frame);
-}
-
-void BareTowerStepStanding(benchmark::State& state) {
-    Scene scene;
-    BareTower bare(scene.tower);
-    for (int i = 0; i < 500 && bare.AwakeCount() > 0; ++i) bare.Step();
-    for (auto _ : state) bare.Step();
-}
-
-BENCHMARK(TowerStepAwake)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BareTowerStepAwake)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(TowerStepStanding)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareTowerStepStanding)->Unit(benchmark::kMicrosecond);
-
-// Largest distance any piece moved from where it was built, metres.
-float LargestMove(const tower::GameTower& tower, const std::vector<engine::Vector3>& from, int fromLayer) {
-    float largest = 0.0f;
-    for (size_t i = static_cast<size_t>(fromLayer * tower.Def().blocksPerLayer); i < tower.blocks.size(); ++i) {
-        if (tower.blocks[i]) largest = std::max(largest, engine::Vector3::Distance(tower.blocks[i]->GetTransform()->Position(), from[i]));
+std::string TextAfter(int argc, char** argv, const char* flag) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], flag) == 0) return argv[i + 1];
     }
-    return largest;
+    return "";
 }
 
-std::vector<engine::Vector3> Positions(const tower::GameTower& tower) {
-    std::vector<engine::Vector3> out;
-    for (const auto& b : tower.blocks) out.push_back(b ? b->GetTransform()->Position() : engine::Vector3{});
-    return out;
-}
-
-void PrintBars() {
-    {
-        Scene scene;
-        const auto start = Positions(scene.tower);
-        scene.world.StepFor(60.0f, Frame);
-        int awake = 0;
-        for (const auto& b : scene.tower.blocks) awake += b->GetComponent<engine::Rigidbody>()->IsSleeping() ? 0 : 1;
-        awake += scene.tower.target->GetComponent<engine::Rigidbody>()->IsSleeping() ? 0 : 1;
-        const float moved = LargestMove(scene.tower, start, 0) * 1000.0f;
-        // Measurements for bench/rows.py: label, value, unit, baseline, baseline note, bar.
-        std::printf("tower left alone 60 s: largest block move\t%.2f\tmm\t\t\t<= 2\n", moved);
-        std::printf("tower left alone 60 s: pieces awake\t%d\tof 55\t\t\t== 0\n", awake);
+bool Has(int argc, char** argv, const char* flag) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], flag) == 0) return true;
     }
-    const int layers = tower::GameTowerDef{}.layers;
-    int standing = 0;
-    int toppled = 0;
-    for (int layer = 0; layer < layers - 1; ++layer) {
-        for (const bool alsoSide : {false, true}) {
-            Scene scene;
-            scene.world.StepFor(1.0f, Frame);
-            const auto settled = Positions(scene.tower);
-            const float targetY = scene.tower.target->GetTransform()->Position().y;
-            scene.world.DestroyImmediate(scene.tower.Block(layer, 1));
-            if (alsoSide) scene.world.DestroyImmediate(scene.tower.Block(layer, 0));
-            scene.world.StepFor(5.0f, Frame);
-            const float drop = targetY - scene.tower.target->GetTransform()->Position().y;
-            if (alsoSide) {
-                toppled += drop > 0.03f ? 1 : 0;
-            } else {
-                standing += LargestMove(scene.tower, settled, layer + 1) < 0.005f && drop < 0.005f ? 1 : 0;
-            }
-        }
-    }
-    std::printf("middle block out of a layer below the top: tower stands\t%d\tof %d layers\t\t\t== %d\n", standing,
-                layers - 1, layers - 1);
-    std::printf("middle and side block out of a layer: part above topples\t%d\tof %d layers\t\t\t== %d\n", toppled,
-                layers - 1, layers - 1);
+    return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::SetLogEnabled(false);
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--bars") == 0) {
-            PrintBars();
-            return 0;
-        }
+    if (Has(argc, argv, "--help")) {
+        std::printf("physics_bench              cost and stability rows (tab-separated, for bench/rows.py)\n"
+                    "physics_bench --sweep      the grid of Bullet settings: awake cost only\n"
+                    "  --stability              and every stability row (minutes per setting)\n"
+                    "  --jittered N             on N builds with placement error besides the exact one (0)\n"
+                    "  --shard I --shards N     only every N-th setting from the I-th\n"
+                    "  --match TEXT             only settings whose label contains TEXT\n");
+        return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (Has(argc, argv, "--sweep")) {
+        PrintSweep(Has(argc, argv, "--stability"), IntAfter(argc, argv, "--jittered", 0), IntAfter(argc, argv, "--shard", 0),
+                   std::max(1, IntAfter(argc, argv, "--shards", 1)), TextAfter(argc, argv, "--match"));
+        return 0;
+    }
+    PrintCosts();
+    PrintStability();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "BulletConvert.h"
 #include "Collider.h"
 #include "Rigidbody.h"
+#include "PhysicsTuning.h"
 #include "ShapeLimits.h"
 
 namespace engine {
@@ -26,13 +27,6 @@ enum ObjectFlags { TriggerFlag = 1, WithBodyFlag = 2, DynamicFlag = 4 };
 
 // Solid contacts count as touching up to this gap, metres.
 constexpr float TouchSlop = 5e-4f;
-// Bodies slower than these for SleepDelay seconds fall asleep (tabletop pieces: far below Bullet's
-// defaults, and sooner, before slow solver creep adds up).
-constexpr float LinearSleepThreshold = 0.01f;   // m/s
-constexpr float AngularSleepThreshold = 0.1f;   // rad/s
-constexpr float SleepDelay = 0.5f;              // s
-// Friction of every surface; Bullet multiplies the two sides' values (0.49: wood on wood).
-constexpr float SurfaceFriction = 0.7f;
 // Rays longer than this are cut to it, metres.
 constexpr float LongestRay = 10000.0f;
 
@@ -86,7 +80,9 @@ private:
 };
 
 PhysicsWorld::PhysicsWorld()
-    : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : substeps(PhysicsTuning::Substeps),
+      substepSeconds(0.02f / static_cast<float>(PhysicsTuning::Substeps)),
+      configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -95,10 +91,10 @@ PhysicsWorld::PhysicsWorld()
                                                          configuration.get())) {
     dynamics->setGravity(ToBullet(gravity));
     dynamics->getPairCache()->setOverlapFilterCallback(pairFilter.get());
-    dynamics->getSolverInfo().m_numIterations = 10;
-    // Push out of penetrations deeper than a millimetre without adding velocity, so landing pieces
-    // do not bounce off surfaces that have no restitution.
-    dynamics->getSolverInfo().m_splitImpulsePenetrationThreshold = -0.001f;
+    btContactSolverInfo& info = dynamics->getSolverInfo();
+    info.m_numIterations = PhysicsTuning::SolverIterations;
+    info.m_splitImpulsePenetrationThreshold = PhysicsTuning::SplitImpulsePenetrationThreshold;
+    dynamics->setForceUpdateAllAabbs(PhysicsTuning::UpdateSleepingBounds);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -328,8 +324,9 @@ void PhysicsWorld::AddStandalone(Collider* c) {
         object->forceActivationState(ISLAND_SLEEPING);
     }
     if (c->body) ours |= WithBodyFlag;
+    if (PhysicsTuning::FrictionAnchors) flags |= btCollisionObject::CF_HAS_FRICTION_ANCHOR;
     object->setCollisionFlags(flags);
-    object->setFriction(SurfaceFriction);
+    object->setFriction(PhysicsTuning::SurfaceFriction);
     object->setUserPointer(c);
     object->setUserIndex(StandaloneKind);
     c->syncedLayer = c->GetGameObject()->Layer();
@@ -438,6 +435,7 @@ void PhysicsWorld::ConfigureBody(Rigidbody* b) {
         body.setMassProps(b->mass, inertia);
         if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
     }
+    if (PhysicsTuning::FrictionAnchors) flags |= btCollisionObject::CF_HAS_FRICTION_ANCHOR;
     body.setCollisionFlags(flags);
     body.setFlags(b->useGravity ? (body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (body.getFlags() | BT_DISABLE_WORLD_GRAVITY));
     body.setGravity(b->useGravity && !b->kinematic ? ToBullet(gravity) : btVector3(0, 0, 0));
@@ -445,8 +443,8 @@ void PhysicsWorld::ConfigureBody(Rigidbody* b) {
     const unsigned k = b->constraints;
     body.setLinearFactor(btVector3((k & FreezePositionX) ? 0 : 1, (k & FreezePositionY) ? 0 : 1, (k & FreezePositionZ) ? 0 : 1));
     body.setAngularFactor(btVector3((k & FreezeRotationX) ? 0 : 1, (k & FreezeRotationY) ? 0 : 1, (k & FreezeRotationZ) ? 0 : 1));
-    body.setSleepingThresholds(LinearSleepThreshold, AngularSleepThreshold);
-    body.setFriction(SurfaceFriction);
+    body.setSleepingThresholds(PhysicsTuning::LinearSleepThreshold, PhysicsTuning::AngularSleepThreshold);
+    body.setFriction(PhysicsTuning::SurfaceFriction);
     body.updateInertiaTensor();
 }
 
@@ -566,7 +564,7 @@ void PhysicsWorld::Simulate(float fixedDeltaTime) {
         dynamics->stepSimulation(h, 0, h);
     }
     // Bullet counts still time against its own (longer) delay: run that clock faster.
-    const float extraStill = fixedDeltaTime * (gDeactivationTime / SleepDelay - 1.0f);
+    const float extraStill = fixedDeltaTime * (gDeactivationTime / PhysicsTuning::SleepDelay - 1.0f);
     for (Rigidbody* b : bodies) {
         b->force = Vector3::zero();
         b->torque = Vector3::zero();

@@ -44,7 +44,8 @@ public:
     /// m/s², (0, -9.81, 0) by default.
     Vector3 Gravity() const { return gravity; }
     void SetGravity(Vector3 metresPerSecondSquared);
-    /// Simulation steps per fixed step, 1..64 (10 by default: fewer let a tall tower of tabletop blocks sway apart).
+    /// Simulation steps per fixed step, 1..64 (PhysicsTuning::Substeps by default: fewer let a tall
+    /// tower of tabletop blocks creep apart).
     int Substeps() const { return substeps; }
     void SetSubsteps(int count);
     /// Contact solver passes per substep, 1..100.
@@ -102,7 +103,7 @@ private:
                                    bool includeTriggers);
 
     Vector3 gravity{0.0f, -9.81f, 0.0f};
-    int substeps = 10;
+    int substeps;
     LayerCollisionMatrix layers;
     ContactTracker contacts;
 
@@ -111,7 +112,7 @@ private:
     std::vector<Collider*> standaloneColliders;
     std::vector<Ref<Collider>> dirtyColliders;
     std::vector<Ref<Rigidbody>> dirtyBodies;
-    float substepSeconds = 0.002f;
+    float substepSeconds;  ///< of the last step, which the bodies' damping was set for
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;

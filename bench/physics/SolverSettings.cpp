@@ -1,0 +1,42 @@
+#include "SolverSettings.h"
+
+#include <cstdio>
+
+std::string SolverSettings::Label() const {
+    char text[256];
+    std::snprintf(text, sizeof text, "%d x %d", substeps, iterations);
+    std::string label = text;
+    const SolverSettings base;
+    auto add = [&](bool differs, const char* what, double value = 0.0, const char* format = nullptr) {
+        if (!differs) return;
+        label += ", ";
+        if (!format) {
+            label += what;
+            return;
+        }
+        std::snprintf(text, sizeof text, format, value);
+        label += what;
+        label += text;
+    };
+    add(!splitImpulse, "no split impulse");
+    add(splitThreshold != base.splitThreshold, "split at ", splitThreshold * 1000.0, "%.2f mm");
+    add(warmStarting != base.warmStarting, "warm start ", warmStarting, "%.2f");
+    add(frictionAnchors != base.frictionAnchors, frictionAnchors ? "anchors" : "no anchors");
+    add(frictionDirectionCaching, "friction dir cache");
+    add(twoFrictionDirections, "2 friction dirs");
+    add(randomOrder, "random order");
+    add(topDown, "top down");
+    add(nncg, "NNCG");
+    add(gjk, "GJK");
+    add(erp2 != base.erp2, "erp2 ", erp2, "%.2f");
+    add(globalCfm != base.globalCfm, "cfm ", globalCfm, "%.0e");
+    add(sor != base.sor, "sor ", sor, "%.2f");
+    add(linearSlop != base.linearSlop, "slop ", linearSlop * 1000.0, "%.3f mm");
+    add(residualThreshold != base.residualThreshold, "residual ", residualThreshold, "%.0e");
+    add(margin >= 0.0f, "margin ", margin * 1000.0, "%.1f mm");
+    add(aabbPadding != base.aabbPadding, "pairs within ", aabbPadding * 1000.0, "%.1f mm");
+    add(absoluteBreaking, "points kept that far");
+    add(linearSleep != base.linearSleep, "sleep below ", linearSleep, "%.3f m/s");
+    add(angularSleep != base.angularSleep, "sleep below ", angularSleep, "%.2f rad/s");
+    return label;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// How the simulation is tuned for tabletop pieces (a tower of 18 layers of 25 mm wooden blocks):
+// every setting PhysicsWorld gives Bullet, with its unit and the reason for its value. The
+// physics bench builds its bare-Bullet baseline from these same values, and its --sweep mode
+// measures the alternatives (substeps against passes, split impulse, warm starting, friction
+// directions, solver order, margins, pair distances, box-box against GJK, sleeping, NNCG).
+
+namespace engine::PhysicsTuning {
+
+// ---- stepping ---------------------------------------------------------------------------------
+/// Simulation steps per fixed step (by default). With friction anchors, 6 is the fewest that keep
+/// the tower standing when left alone, kept awake, and with a block out of any layer; 5 or 4
+/// (at any pass count up to 15) leave it jittering awake until it creeps apart.
+inline constexpr int Substeps = 6;
+/// Contact solver passes per substep (by default); 8 leaves the resting tower awake.
+inline constexpr int SolverIterations = 10;
+
+// ---- contacts ---------------------------------------------------------------------------------
+/// Push out of penetrations deeper than this without adding velocity, metres (negative: depth),
+/// so landing pieces do not bounce off surfaces that have no restitution.
+inline constexpr float SplitImpulsePenetrationThreshold = -0.001f;
+/// Friction of every surface; Bullet multiplies the two sides' values (0.49: wood on wood).
+inline constexpr float SurfaceFriction = 0.7f;
+/// Friction holds each contact where it was made (Bullet's friction anchors) instead of only
+/// braking its slide, on every solid object: without it a tower kept awake (a hand resting on it)
+/// creeps a layer at a time and falls within seconds.
+inline constexpr bool FrictionAnchors = true;
+/// Sleeping bodies keep the bounds Bullet last gave them: nothing moves them unseen (a teleport
+/// updates its body's bounds itself), so a standing tower costs no bounds work.
+inline constexpr bool UpdateSleepingBounds = false;
+
+// ---- sleeping ---------------------------------------------------------------------------------
+/// Bodies slower than these for SleepDelay seconds fall asleep (tabletop pieces: below Bullet's
+/// defaults, and sooner, before slow solver creep adds up). At 6 substeps a resting tower keeps a
+/// little jitter: with 0.01 m/s and 0.1 rad/s it sleeps later and has crept 1.9 mm by then, with
+/// these 0.8 mm; a toppling part or a sliding block is far faster.
+inline constexpr float LinearSleepThreshold = 0.03f;  ///< m/s
+inline constexpr float AngularSleepThreshold = 0.3f;  ///< rad/s
+inline constexpr float SleepDelay = 0.5f;             ///< s
+
+}  // namespace engine::PhysicsTuning
