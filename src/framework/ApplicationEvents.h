@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "Notification.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/WorldSystem.h"
 
 namespace engine {
@@ -31,15 +31,15 @@ public:
     void SetPaused(bool value);
     bool IsPaused() const { return paused; }
 
-    Notification& OnQuitting() { return onQuitting; }
-    Notification& OnPaused() { return onPaused; }
-    Notification& OnResumed() { return onResumed; }
+    engine::Event<>& OnQuitting() { return onQuitting; }
+    engine::Event<>& OnPaused() { return onPaused; }
+    engine::Event<>& OnResumed() { return onResumed; }
 
 private:
     std::function<void()> quitHandler;
-    Notification onQuitting;
-    Notification onPaused;
-    Notification onResumed;
+    engine::Event<> onQuitting;
+    engine::Event<> onPaused;
+    engine::Event<> onResumed;
     bool quitting = false;
     bool paused = false;
 };

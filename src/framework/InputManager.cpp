@@ -19,7 +19,7 @@ void InputManager::Update() {
     if (input->GetMouseButtonDown(engine::MouseButton::Left)) onTouchScreen.Invoke();
     const struct {
         engine::KeyCode key;
-        const Notification& notification;
+        const engine::Event<>& notification;
     } directions[] = {
         {engine::KeyCode::LeftArrow, onTouchLeft},
         {engine::KeyCode::RightArrow, onTouchRight},
@@ -34,7 +34,7 @@ void InputManager::Update() {
     }
 }
 
-void InputManager::Raise(const Notification& direction) {
+void InputManager::Raise(const engine::Event<>& direction) {
     onTouchScreen.Invoke();
     if (!BLOCK_INPUT && direction.Count() > 0) direction.Invoke();
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DesignPatterns/Singleton.h"
-#include "Notification.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/math/Vector3.h"
 
 namespace TelvarEngine {
@@ -26,11 +26,11 @@ public:
     float dragDistance = 0.0f;
     std::vector<engine::Vector3> touchPositions;
 
-    static Notification& OnTouchLeft(engine::World& world) { return Instance(world)->onTouchLeft; }
-    static Notification& OnTouchRight(engine::World& world) { return Instance(world)->onTouchRight; }
-    static Notification& OnTouchUp(engine::World& world) { return Instance(world)->onTouchUp; }
-    static Notification& OnTouchDown(engine::World& world) { return Instance(world)->onTouchDown; }
-    static Notification& OnTouchScreen(engine::World& world) { return Instance(world)->onTouchScreen; }
+    static engine::Event<>& OnTouchLeft(engine::World& world) { return Instance(world)->onTouchLeft; }
+    static engine::Event<>& OnTouchRight(engine::World& world) { return Instance(world)->onTouchRight; }
+    static engine::Event<>& OnTouchUp(engine::World& world) { return Instance(world)->onTouchUp; }
+    static engine::Event<>& OnTouchDown(engine::World& world) { return Instance(world)->onTouchDown; }
+    static engine::Event<>& OnTouchScreen(engine::World& world) { return Instance(world)->onTouchScreen; }
 
     static void SetMobileInputType(engine::World& world, MobileInput type);
 
@@ -42,13 +42,13 @@ public:
 
 private:
     /// A direction is a touch as well.
-    void Raise(const Notification& direction);
+    void Raise(const engine::Event<>& direction);
 
-    Notification onTouchLeft;
-    Notification onTouchRight;
-    Notification onTouchUp;
-    Notification onTouchDown;
-    Notification onTouchScreen;
+    engine::Event<> onTouchLeft;
+    engine::Event<> onTouchRight;
+    engine::Event<> onTouchUp;
+    engine::Event<> onTouchDown;
+    engine::Event<> onTouchScreen;
 };
 
 }  // namespace TelvarEngine

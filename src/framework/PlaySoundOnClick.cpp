@@ -14,7 +14,7 @@ void PlaySoundOnClick::Start() {
         return;
     }
     engine::World& world = GetWorld();
-    button->onClick.AddListener([&world, self = engine::Ref<PlaySoundOnClick>(this)] {
+    button->onClick.Add([&world, self = engine::Ref<PlaySoundOnClick>(this)] {
         if (self) SoundManager::PlayEffect(world, self->clip);
     });
 }

@@ -244,19 +244,19 @@ void SoundManager::StoreDefaultsForNextRun() {
 void SoundManager::AddListeners(engine::World& world, engine::Toggle& musicToggle, engine::Slider& musicSlider,
                                 engine::Toggle& effectToggle, engine::Slider& effectSlider) {
     musicToggle.SetIsOn(HasMusic(world));
-    musicToggle.onValueChanged.AddListener([&world](bool on) {
+    musicToggle.onValueChanged.Add([&world](bool on) {
         SoundManager* manager = Instance(world);
         on ? manager->DOOnMusic() : manager->DOOffMusic();
     });
     effectToggle.SetIsOn(HasEffect(world));
-    effectToggle.onValueChanged.AddListener([&world](bool on) {
+    effectToggle.onValueChanged.Add([&world](bool on) {
         SoundManager* manager = Instance(world);
         on ? manager->DOOnEffects() : manager->DOOffEffects();
     });
     musicSlider.SetValue(MusicVolume(world));
-    musicSlider.onValueChanged.AddListener([&world](float value) { SetMusicVolume(world, value); });
+    musicSlider.onValueChanged.Add([&world](float value) { SetMusicVolume(world, value); });
     effectSlider.SetValue(EffectVolume(world));
-    effectSlider.onValueChanged.AddListener([&world](float value) { SetEffectVolume(world, value); });
+    effectSlider.onValueChanged.Add([&world](float value) { SetEffectVolume(world, value); });
 }
 
 }  // namespace TelvarEngine

@@ -8,11 +8,11 @@ void SoundManagerUI::Start() {
     engine::World& world = GetWorld();
     if (musicSlider) {
         musicSlider->SetValue(SoundManager::MusicVolume(world));
-        musicSlider->onValueChanged.AddListener([&world](float value) { SoundManager::SetMusicVolume(world, value); });
+        musicSlider->onValueChanged.Add([&world](float value) { SoundManager::SetMusicVolume(world, value); });
     }
     if (effectSlider) {
         effectSlider->SetValue(SoundManager::EffectVolume(world));
-        effectSlider->onValueChanged.AddListener([&world](float value) { SoundManager::SetEffectVolume(world, value); });
+        effectSlider->onValueChanged.Add([&world](float value) { SoundManager::SetEffectVolume(world, value); });
     }
 }
 

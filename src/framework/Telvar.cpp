@@ -92,24 +92,24 @@ void Telvar::SetLoggingType(engine::World& world, engine::LogLevel level) {
     TelvarContext::Of(world).SetLoggingType(level);
 }
 
-Notification& Telvar::onSceneChanged(engine::World& world) { return TelvarContext::Of(world).SceneChanged(); }
+engine::Event<>& Telvar::onSceneChanged(engine::World& world) { return TelvarContext::Of(world).SceneChanged(); }
 
 bool Telvar::IsPaused(engine::World& world) { return Instance(world)->isPaused; }
 
 void Telvar::SetPaused(engine::World& world, bool paused) { Instance(world)->isPaused = paused; }
 
 void Telvar::AddPauseListener(engine::World& world, engine::Button& button, Action onPauseIn, Action onPauseOut) {
-    button.onClick.AddListener([&world, onPauseIn = std::move(onPauseIn), onPauseOut = std::move(onPauseOut)] {
+    button.onClick.Add([&world, onPauseIn = std::move(onPauseIn), onPauseOut = std::move(onPauseOut)] {
         const Action& action = IsPaused(world) ? onPauseIn : onPauseOut;
         if (action) action();
     });
 }
 
 void Telvar::AddPauseListener(engine::Button& pauseBtn, engine::Button& resumeBtn, Action onPauseIn, Action onPauseOut) {
-    pauseBtn.onClick.AddListener([onPauseIn = std::move(onPauseIn)] {
+    pauseBtn.onClick.Add([onPauseIn = std::move(onPauseIn)] {
         if (onPauseIn) onPauseIn();
     });
-    resumeBtn.onClick.AddListener([onPauseOut = std::move(onPauseOut)] {
+    resumeBtn.onClick.Add([onPauseOut = std::move(onPauseOut)] {
         if (onPauseOut) onPauseOut();
     });
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "DesignPatterns/Singleton.h"
-#include "Notification.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Routine.h"
 #include "platform/engine/io/Result.h"
 #include "platform/engine/math/Color.h"
@@ -42,7 +42,7 @@ public:
     static engine::LogLevel LoggingType(engine::World& world);
     static void SetLoggingType(engine::World& world, engine::LogLevel level);
     /// Raised after each scene load made through the runner.
-    static Notification& onSceneChanged(engine::World& world);
+    static engine::Event<>& onSceneChanged(engine::World& world);
 
     static bool IsPaused(engine::World& world);
     static void SetPaused(engine::World& world, bool paused);

@@ -10,7 +10,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "Notification.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/core/WorldSystem.h"
 #include "platform/engine/log/Log.h"
@@ -45,7 +45,7 @@ public:
     engine::LogLevel LoggingType() const { return loggingType; }
     void SetLoggingType(engine::LogLevel value) { loggingType = value; }
 
-    Notification& SceneChanged() { return sceneChanged; }
+    engine::Event<>& SceneChanged() { return sceneChanged; }
     std::mt19937& Random() { return random; }
 
     std::recursive_mutex& SingletonLock() { return singletonLock; }
@@ -57,7 +57,7 @@ private:
     std::shared_ptr<engine::Settings> localSettings;
     bool insideEditor = kEditorBuild;
     engine::LogLevel loggingType = engine::LogLevel::Info;
-    Notification sceneChanged;
+    engine::Event<> sceneChanged;
     std::mt19937 random{std::random_device{}()};
     std::recursive_mutex singletonLock;
     std::unordered_map<std::type_index, engine::Ref<engine::Component>> recorded;

@@ -39,7 +39,7 @@ Timer* Timer::NewTimer(engine::World& world, engine::UIImage* progress, float ma
     timer->label = label;
     timer->maxValue = maxValue;
     timer->reverse = reverse;
-    if (callback) timer->onEnd.AddListener(std::move(callback));
+    if (callback) timer->onEnd.Add(std::move(callback));
     return timer;
 }
 
@@ -50,7 +50,7 @@ void Timer::Awake() {
         progressBar->SetFillAmount(reverse ? 1.0f : 0.0f);
     }
     if (startOnAwake) {
-        if (autoRestart) onEnd.AddListener([self = engine::Ref<Timer>(this)] {
+        if (autoRestart) onEnd.Add([self = engine::Ref<Timer>(this)] {
             if (self) self->RestartTimer();
         });
         StartTimer();

@@ -8,7 +8,7 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/math/Color.h"
-#include "platform/engine/ui/UIEvent.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/ui/UIImage.h"
 #include "platform/engine/ui/UIText.h"
 
@@ -30,7 +30,7 @@ public:
     bool changeColor = true;
     engine::Color startsColor = engine::Color::green();
     engine::Color endsColor = engine::Color::red();
-    engine::UIEvent<> onEnd;
+    engine::Event<> onEnd;
 
     /// A new object "Timer" carrying a timer with these settings.
     static Timer* NewTimer(engine::World& world, engine::UIImage* progress, float maxValue, bool reverse);

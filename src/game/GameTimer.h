@@ -20,7 +20,7 @@ public:
     float interval = 0.0f;        ///< seconds since the last tick
     engine::Ref<engine::UIText> leftTime;
     /// Raised when the countdown runs out; nothing in the game listens.
-    Event<> onTimeUp;
+    engine::Event<> onTimeUp;
     engine::Ref<engine::AudioSource> timeover;
     bool stopped = false;
 

@@ -31,8 +31,7 @@ void Spawner::SpawnObject() {
         if (auto* renderer = copy->GetComponentInChildren<engine::MeshRenderer>(true)) renderer->SetSharedMaterial(material);
     }
     currentSpawn = copy;
-    const auto listeners = OnObjectSpawned;
-    for (const auto& listener : listeners) listener(copy);
+    OnObjectSpawned.Invoke(copy);
 }
 
 }  // namespace tower

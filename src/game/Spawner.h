@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Ref.h"
 #include "pieces/Pieces.h"
 #include "platform/engine/math/Vector3.h"
@@ -34,7 +35,7 @@ public:
     float weight = pieces::Block.mass;  ///< kilograms
     std::string objectName;
     engine::Ref<engine::GameObject> currentSpawn;
-    std::vector<std::function<void(engine::GameObject*)>> OnObjectSpawned;
+    engine::Event<engine::GameObject*> OnObjectSpawned;
 
     void SpawnObject();
 

@@ -16,8 +16,8 @@ namespace tower {
 
 class AxisDragInteractable : public Interactable {
 public:
-    using DragDistanceEvent = SceneEvent<float>;
-    using DragStepEvent = SceneEvent<int>;
+    using DragDistanceEvent = engine::Event<float>;
+    using DragStepEvent = engine::Event<int>;
 
     engine::Rigidbody* MovingRigidbody = nullptr;
     engine::Vector3 LocalAxis{1.0f, 0.0f, 0.0f};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/math/Quaternion.h"
 #include "platform/engine/math/Vector3.h"
 
@@ -18,16 +19,11 @@ public:
     std::vector<engine::Vector3> boundaryPoints;
     engine::Quaternion orientToOriginalForward;
     bool allowRecenter = false;
-    std::vector<std::function<void()>> TrackingChanged;
+    engine::Event<> TrackingChanged;
 
     bool HasConfiguredBoundary() const { return !boundaryPoints.empty(); }
     /// Tracking was reset or the boundary changed.
-    void NotifyTrackingChanged() const {
-        const size_t count = TrackingChanged.size();
-        for (size_t i = 0; i < count; ++i) {
-            if (TrackingChanged[i]) TrackingChanged[i]();
-        }
-    }
+    void NotifyTrackingChanged() const { TrackingChanged.Invoke(); }
 };
 
 }  // namespace tower

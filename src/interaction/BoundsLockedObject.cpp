@@ -13,7 +13,7 @@ using engine::Quaternion;
 using engine::Vector3;
 
 void BoundsLockedObject::Start() {
-    if (m_enforcer) m_enforcer->TrackingChanged.push_back([ref = engine::Ref<BoundsLockedObject>(this)] {
+    if (m_enforcer) m_enforcer->TrackingChanged.Add([ref = engine::Ref<BoundsLockedObject>(this)] {
         if (ref) ref->RefreshDisplay();
     });
     const Vector3 origin = m_playerOrigin ? m_playerOrigin->Position() : Vector3::zero();

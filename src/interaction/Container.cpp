@@ -9,29 +9,18 @@
 
 namespace tower {
 
-namespace {
-
-void Raise(const std::vector<std::function<void(engine::Collider*)>>& handlers, engine::Collider* other) {
-    const size_t count = handlers.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (handlers[i]) handlers[i](other);
-    }
-}
-
-}  // namespace
-
 void Container::Enter(engine::Collider* other) {
     engine::Transform* transform = other->GetTransform();
     if (!IsTriggered(other) || std::find(objects.begin(), objects.end(), transform) != objects.end()) return;
     objects.push_back(transform);
-    Raise(onEnter, other);
+    onEnter.Invoke(other);
 }
 
 void Container::Exit(engine::Collider* other) {
     const auto it = std::find(objects.begin(), objects.end(), other->GetTransform());
     if (it == objects.end()) return;
     objects.erase(it);
-    Raise(onExit, other);
+    onExit.Invoke(other);
 }
 
 void Container::OnTriggerEnter(engine::Collider* other) {

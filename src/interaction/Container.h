@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 
 namespace engine {
 class Collider;
@@ -18,8 +19,8 @@ class Container : public engine::Component {
 public:
     enum class ContainerType : int { Object = 0, Symbol = 1, Axis = 2 };
 
-    std::vector<std::function<void(engine::Collider*)>> onEnter;
-    std::vector<std::function<void(engine::Collider*)>> onExit;
+    engine::Event<engine::Collider*> onEnter;
+    engine::Event<engine::Collider*> onExit;
     /// Free for the owner's use.
     int index = -1;
 

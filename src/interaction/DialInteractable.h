@@ -19,9 +19,9 @@ namespace tower {
 class DialInteractable : public Interactable {
 public:
     enum class InteractionType : int { ControllerRotation = 0, ControllerPull = 1 };
-    using DialTurnedAngleEvent = SceneEvent<float>;
-    using DialTurnedStepEvent = SceneEvent<int>;
-    using DialChangedEvent = SceneEvent<DialInteractable*>;
+    using DialTurnedAngleEvent = engine::Event<float>;
+    using DialTurnedStepEvent = engine::Event<int>;
+    using DialChangedEvent = engine::Event<DialInteractable*>;
 
     InteractionType DialType = InteractionType::ControllerRotation;
     engine::Rigidbody* RotatingRigidbody = nullptr;

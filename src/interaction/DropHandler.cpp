@@ -71,10 +71,7 @@ void DropHandler::Birth() {
     if (engine::ParticleEffect* birth = Effects().birth.Get()) {
         birth->GetTransform()->SetPosition(position);
         birth->Play();
-        const size_t count = onBirth.size();
-        for (size_t i = 0; i < count; ++i) {
-            if (onBirth[i]) onBirth[i]();
-        }
+        onBirth.Invoke();
     }
 }
 

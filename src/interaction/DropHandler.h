@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/core/WorldSystem.h"
 #include "platform/engine/math/Quaternion.h"
@@ -35,7 +36,7 @@ public:
     static constexpr float BirthDelay = 0.5f;  ///< seconds after vanishing
 
     bool reborn = true;
-    std::vector<std::function<void()>> onBirth;
+    engine::Event<> onBirth;
     engine::Transform* spawnPoint = nullptr;
 
     void RecordOrigin();

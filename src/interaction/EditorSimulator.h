@@ -18,7 +18,7 @@ namespace tower {
 
 class EditorSimulator : public engine::Component {
 public:
-    using MouseEvent = SceneEvent<>;
+    using MouseEvent = engine::Event<>;
     static constexpr float LeftReach = 100.0f;  ///< metres
     static constexpr float RightReach = 10.0f;  ///< metres
 

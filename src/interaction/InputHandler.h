@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MonoSingleton.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/math/Vector2.h"
 #include "platform/engine/math/Vector3.h"
 
@@ -18,7 +19,7 @@ public:
     enum class ControllerType : int { Left = 0, Right = 1 };
 
     /// Invoked by IsMenuKeyDown whenever it reports the menu key.
-    std::vector<std::function<void()>> onMenuKeyDown;
+    engine::Event<> onMenuKeyDown;
 
     virtual bool IsBackKeyDown() = 0;
     virtual bool IsQuitKeyDown() = 0;

@@ -9,7 +9,7 @@ namespace tower {
 
 class InteractableButton : public engine::Component {
 public:
-    using ButtonEvent = SceneEvent<>;
+    using ButtonEvent = engine::Event<>;
 
     ButtonEvent onButtonDown;
 };

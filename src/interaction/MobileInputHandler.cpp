@@ -21,10 +21,7 @@ void MobileInputHandler::Update() {
     const engine::Input* input = GetWorld().GetSystem<engine::Input>();
     if (!input) return;
     if (input->GetKey(engine::KeyCode::Escape)) {
-        const size_t count = onQuit.size();
-        for (size_t i = 0; i < count; ++i) {
-            if (onQuit[i]) onQuit[i]();
-        }
+        onQuit.Invoke();
     }
     if (input->TouchCount() == 1) {
         const engine::Touch touch = input->GetTouch(0);

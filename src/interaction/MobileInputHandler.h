@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/engine/physics/RaycastHit.h"
@@ -28,7 +29,7 @@ public:
     /// Takes the block out of the tower; the scene's BlockRemoval (the game controller's) unless replaced.
     std::function<void(engine::GameObject*)> removeBlock;
     /// The back key asks the program to quit; the program binds its own quit here.
-    std::vector<std::function<void()>> onQuit;
+    engine::Event<> onQuit;
 
     void Awake() override;
     void Update() override;

@@ -33,7 +33,7 @@ public:
 
     /// Raised whenever an account has been added to `accounts`, and when a new account's
     /// statistics record is confirmed.
-    Event<> OnAccountGetted;
+    engine::Event<> OnAccountGetted;
 
     std::string serial;
     std::string model;

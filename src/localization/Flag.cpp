@@ -15,7 +15,7 @@ void Flag::Start() {
         return;
     }
     const engine::Ref<Flag> self(this);
-    button->onClick.AddListener([self] {
+    button->onClick.Add([self] {
         if (!self) return;
         engine::World& world = self->GetWorld();
         VEKLocalization::ChangeLanguage(world, self->language);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/Notification.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/core/WorldSystem.h"
 
@@ -25,7 +25,7 @@ public:
     static LocalizationState& Of(engine::World& world);
 
     engine::Ref<VEKLocalization> InstanceReference;
-    Notification onLanguageChanged;
+    engine::Event<> onLanguageChanged;
 
     /// Adds `owner` once; later calls for the same owner change nothing.
     void RegisterText(const engine::Object* owner, std::function<void()> refresh);

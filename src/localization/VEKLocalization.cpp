@@ -125,7 +125,7 @@ Language VEKLocalization::CurrentLanguage(engine::World& world) {
     return language ? language->Language() : Language::English;
 }
 
-Notification& VEKLocalization::onLanguageChanged(engine::World& world) {
+engine::Event<>& VEKLocalization::onLanguageChanged(engine::World& world) {
     return LocalizationState::Of(world).onLanguageChanged;
 }
 

@@ -17,7 +17,7 @@
 #include "LocalizedLanguage.h"
 #include "framework/DesignPatterns/Singleton.h"
 #include "framework/MinMax.h"
-#include "framework/Notification.h"
+#include "platform/engine/core/Event.h"
 #include "framework/Scene.h"
 #include "platform/engine/text/Formatter.h"
 
@@ -54,7 +54,7 @@ public:
     /// Makes sure a usable store exists; every lookup calls it first.
     static bool LoadIfNotInScene(engine::World& world);
     /// Called after each successful language change.
-    static Notification& onLanguageChanged(engine::World& world);
+    static engine::Event<>& onLanguageChanged(engine::World& world);
 
     // Authoring side.
     /// The setting "___DEFAULT_LANGUAGE_PREF___" as a language; English when absent or unknown.

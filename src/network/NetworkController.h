@@ -29,15 +29,15 @@ public:
 
     static NetworkController* Instance(const engine::World& world);
 
-    Event<> OnGameConnected;
-    Event<> OnUpdateScore;
-    Event<rooms::Player*> OnSomePlayerConnected;
-    Event<rooms::Player*> OnSomePlayerDisconnected;
-    Event<int, bool> OnPlayerObjectHit;
-    Event<rooms::Player*> OnRoundEnded;
-    Event<short, std::string> onJoinRandomFailed;
+    engine::Event<> OnGameConnected;
+    engine::Event<> OnUpdateScore;
+    engine::Event<rooms::Player*> OnSomePlayerConnected;
+    engine::Event<rooms::Player*> OnSomePlayerDisconnected;
+    engine::Event<int, bool> OnPlayerObjectHit;
+    engine::Event<rooms::Player*> OnRoundEnded;
+    engine::Event<short, std::string> onJoinRandomFailed;
     /// Connecting to the service or creating the room failed.
-    Event<> onConnectFailed;
+    engine::Event<> onConnectFailed;
 
     void StartMultiplayerGame();
     void StartNewGame();

@@ -19,7 +19,7 @@ public:
     static MediaMgr& Instance(engine::World& world);
 
     /// Raised with the bytes of each downloaded file and its context.
-    Event<const engine::Bytes*, const MediaContext&> onMediaLoaded;
+    engine::Event<const engine::Bytes*, const MediaContext&> onMediaLoaded;
 
     /// Uploads a file as media type 0 under remote_path.
     void UploadMediaFile(const std::string& file_name, const std::string& remote_path, const engine::Bytes& data,

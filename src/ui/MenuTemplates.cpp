@@ -81,7 +81,7 @@ MenuButton& AddMenuButton(engine::GameObject& page, const std::string& name, con
     AddCaption(body, caption);
     auto* button = body.AddComponent<MenuButton>();
     const engine::Ref<MenuButton> ref(button);
-    button->onButtonDown.AddListener([ref, action] {
+    button->onButtonDown.Add([ref, action] {
         if (ref) action(ref->GetWorld());
     });
     return *button;
@@ -163,7 +163,7 @@ void LoadMenuPage(engine::GameObject& root) {
         trigger->SetSize({0.17f, 0.13f, 0.02f});
         trigger->SetIsTrigger(true);
         auto* selection = touch.AddComponent<SelectionButton>();
-        selection->onButtonDown.AddListener([ref, slot] {
+        selection->onButtonDown.Add([ref, slot] {
             if (ref) ref->OnRoundSelected(slot);
         });
     }
@@ -186,8 +186,8 @@ void LoadMenuPage(engine::GameObject& root) {
     // The look is on the face; the button's own renderer would be the whole trigger box.
     control->render = start.GetTransform()->Find("Face")->GetGameObject()->GetComponent<engine::MeshRenderer>();
     const engine::Ref<StartButton> controlRef(control);
-    start.onButtonDown.RemoveAllListeners();
-    start.onButtonDown.AddListener([controlRef] {
+    start.onButtonDown.Clear();
+    start.onButtonDown.Add([controlRef] {
         if (controlRef) controlRef->OnButtonPressed();
     });
 }

@@ -4,7 +4,7 @@
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/ui/PointerHandlers.h"
-#include "platform/engine/ui/UIEvent.h"
+#include "platform/engine/core/Event.h"
 
 namespace tower {
 
@@ -14,7 +14,7 @@ class VrGazeClicker final : public engine::Component,
                             public engine::IPointerClickHandler {
 public:
     float activationTime = 3.0f;  ///< seconds
-    engine::UIEvent<> onAction;
+    engine::Event<> onAction;
     float timer = -1.0f;  ///< seconds looked at; -1 idle
 
     void ExecuteAction();

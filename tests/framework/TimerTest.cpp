@@ -114,7 +114,7 @@ TEST(Timer, OnEndComesTheFrameAfterTheEndAndAutoRestartRunsAgain) {
         looping->autoRestart = true;
     }
     int loops = 0;
-    looping->onEnd.AddListener([&] { ++loops; });
+    looping->onEnd.Add([&] { ++loops; });
     world.StepFor(2.6f, 0.05f);
     EXPECT_GE(loops, 4);
     EXPECT_TRUE(looping->IsRunning());

@@ -40,7 +40,7 @@ TEST(Spawner, DispensesAgainOnlyOnceTheLastCopyIsCarriedAway) {
     spawner->weight = 0.3f;
     spawner->objectName = "Block";
     int heard = 0;
-    spawner->OnObjectSpawned.push_back([&](engine::GameObject*) { ++heard; });
+    spawner->OnObjectSpawned.Add([&](engine::GameObject*) { ++heard; });
     dispenser->SetActive(true);
 
     world.Step(0.05f);

@@ -185,7 +185,7 @@ TEST(DropHandler, FallenOnTheGroundItVanishesAndComesBack) {
             object = world.CreateGameObject("toy");
             object->GetTransform()->SetPosition({1, 1, 1});
             handler = object->AddComponent<DropHandler>();
-            handler->onBirth.push_back([&] { ++births; });
+            handler->onBirth.Add([&] { ++births; });
         }
         engine::GameObject* spawn = world.CreateGameObject("spawn");
         spawn->GetTransform()->SetPosition({0, 2, 0});
@@ -229,8 +229,8 @@ TEST(Container, KeepsTheObjectsThatCount) {
     auto* other = w.MakeBox<Interactable>("other", {6, 5, 5})->GetComponent<engine::Collider>();
     int entered = 0;
     int exited = 0;
-    container->onEnter.push_back([&](engine::Collider*) { ++entered; });
-    container->onExit.push_back([&](engine::Collider*) { ++exited; });
+    container->onEnter.Add([&](engine::Collider*) { ++entered; });
+    container->onExit.Add([&](engine::Collider*) { ++exited; });
     container->OnTriggerEnter(block);
     container->OnCollisionEnter(engine::Collision{block, nullptr, block->GetGameObject(), {}, {}});
     container->OnTriggerEnter(other);

@@ -58,7 +58,7 @@ TEST(DialInteractable, PullModeClampsAndSnapsWhileTurning) {
         dial->Steps = c.steps;
         dial->SnapOnRelease = false;
         std::vector<int> steps;
-        dial->OnDialStepChanged.AddListener([&](int s) { steps.push_back(s); });
+        dial->OnDialStepChanged.Add([&](int s) { steps.push_back(s); });
         w.world.Step(Frame);
         w.right->GetTransform()->SetPosition(HandAt(0));
         w.Touch(w.right, dial);
@@ -85,7 +85,7 @@ TEST(DialInteractable, SnapOnReleaseRoundsToTheNearestStep) {
     dial->RotationAngleMaximum = 180;
     dial->Steps = 4;
     std::vector<int> steps;
-    dial->OnDialStepChanged.AddListener([&](int s) { steps.push_back(s); });
+    dial->OnDialStepChanged.Add([&](int s) { steps.push_back(s); });
     w.world.Step(Frame);
     w.right->GetTransform()->SetPosition(HandAt(0));
     w.Touch(w.right, dial);
@@ -109,8 +109,8 @@ TEST(AxisDragInteractable, SnapsWhileDraggingAndStopsAtTheEnd) {
     slider->SnapOnlyOnRelease = false;
     std::vector<int> stepEvents;
     std::vector<float> distances;
-    slider->OnDragStep.AddListener([&](int s) { stepEvents.push_back(s); });
-    slider->OnDragDistance.AddListener([&](float d) { distances.push_back(d); });
+    slider->OnDragStep.Add([&](int s) { stepEvents.push_back(s); });
+    slider->OnDragDistance.Add([&](float d) { distances.push_back(d); });
     w.world.Step(Frame);
     EXPECT_NEAR((slider->EndPoint() - Vector3{0.6f, 1.3f, 0.0f}).magnitude(), 0.0f, 1e-5f);
     w.Touch(w.right, slider);
@@ -136,7 +136,7 @@ TEST(AxisDragInteractable, SnapOnReleaseAndReturnWhenFree) {
     slider->ReturnOnFree = true;
     slider->ReturnSpeed = 1.0f;
     std::vector<int> stepEvents;
-    slider->OnDragStep.AddListener([&](int s) { stepEvents.push_back(s); });
+    slider->OnDragStep.Add([&](int s) { stepEvents.push_back(s); });
     w.world.Step(Frame);
     w.Touch(w.right, slider);
     w.Grip(w.right, 1.0f);

@@ -70,11 +70,11 @@ TEST(EditorSimulator, OneLeftClickPressesEachKindOfButtonAndRemovesTheBlock) {
     int uiClicks = 0;
     int buttonDowns = 0;
     int leftDowns = 0;
-    w.Box("panel", 2, "UI")->AddComponent<engine::Button>()->onClick.AddListener([&] { ++uiClicks; });
-    w.Box("touch button", 3, "Button")->AddComponent<InteractableButton>()->onButtonDown.AddListener([&] { ++buttonDowns; });
+    w.Box("panel", 2, "UI")->AddComponent<engine::Button>()->onClick.Add([&] { ++uiClicks; });
+    w.Box("touch button", 3, "Button")->AddComponent<InteractableButton>()->onButtonDown.Add([&] { ++buttonDowns; });
     w.Box("block", 50, "Distructable");
     auto* mouse = w.Use(w.world.CreateGameObject("Editor")->AddComponent<EditorSimulator>());
-    mouse->leftMouseDown.AddListener([&] { ++leftDowns; });
+    mouse->leftMouseDown.Add([&] { ++leftDowns; });
 
     w.input->MoveMouse(Centre);
     w.input->PressMouseButton(MouseButton::Left);
@@ -97,7 +97,7 @@ TEST(EditorSimulator, ADisabledTouchButtonIsSkipped) {
     ClickWorld w;
     int buttonDowns = 0;
     auto* button = w.Box("touch button", 3, "Button")->AddComponent<InteractableButton>();
-    button->onButtonDown.AddListener([&] { ++buttonDowns; });
+    button->onButtonDown.Add([&] { ++buttonDowns; });
     button->SetEnabled(false);
     w.Use(w.world.CreateGameObject("Editor")->AddComponent<EditorSimulator>());
     w.input->MoveMouse(Centre);
@@ -126,7 +126,7 @@ TEST(EditorSimulator, ReachOfEachButton) {
         w.Box("block", c.distance, "Distructable");
         int rightDowns = 0;
         auto* mouse = w.Use(w.world.CreateGameObject("Editor")->AddComponent<EditorSimulator>());
-        mouse->rightMouseDown.AddListener([&] { ++rightDowns; });
+        mouse->rightMouseDown.Add([&] { ++rightDowns; });
         w.input->MoveMouse(Centre);
         w.input->PressMouseButton(c.button);
         w.world.Step(Frame);
@@ -138,7 +138,7 @@ TEST(EditorSimulator, ReachOfEachButton) {
 TEST(MobileInputHandler, ATapPressesTheButtonAndRemovesTheBlockBehindIt) {
     ClickWorld w;
     int uiClicks = 0;
-    w.Box("panel", 2, "UI")->AddComponent<engine::Button>()->onClick.AddListener([&] { ++uiClicks; });
+    w.Box("panel", 2, "UI")->AddComponent<engine::Button>()->onClick.Add([&] { ++uiClicks; });
     w.Box("block", 5, "Distructable");
     w.Use(w.world.CreateGameObject("Phone")->AddComponent<MobileInputHandler>());
     w.input->BeginTouch(0, Centre);
@@ -181,7 +181,7 @@ TEST(MobileInputHandler, TheBackKeyAsksToQuit) {
     ClickWorld w;
     int quits = 0;
     auto* phone = w.Use(w.world.CreateGameObject("Phone")->AddComponent<MobileInputHandler>());
-    phone->onQuit.push_back([&] { ++quits; });
+    phone->onQuit.Add([&] { ++quits; });
     w.input->PressKey(engine::KeyCode::Escape);
     w.world.Step(Frame);
     EXPECT_EQ(quits, 1);
@@ -204,7 +204,7 @@ TEST(SimulatedHeadset, TheFingertipPressesAMenuButtonAndItsHandVibrates) {
     trigger->SetIsTrigger(true);
     auto* button = object->AddComponent<MenuButton>();
     int presses = 0;
-    button->onButtonDown.AddListener([&] { ++presses; });
+    button->onButtonDown.Add([&] { ++presses; });
     world.StepFor(0.4f, Frame);
 
     input->PressKey(engine::KeyCode::W);

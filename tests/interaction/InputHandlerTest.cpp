@@ -12,7 +12,7 @@ using Type = InputHandler::ControllerType;
 TEST(OculusInputHandler, MenuKeyIsHeldBackKeyIsPressed) {
     InteractionWorld w;
     int raised = 0;
-    w.input->onMenuKeyDown.push_back([&] { ++raised; });
+    w.input->onMenuKeyDown.Add([&] { ++raised; });
     w.script->SetButton(xr::Hand::Right, xr::Button::Start, true);
     std::vector<bool> menu;
     std::vector<bool> back;
@@ -119,7 +119,7 @@ TEST(DesktopInputHandler, EscapeOrTheStartButtonIsTheMenuKey) {
         }
         auto* handler = world.CreateGameObject("Input")->AddComponent<DesktopInputHandler>();
         int raised = 0;
-        handler->onMenuKeyDown.push_back([&] { ++raised; });
+        handler->onMenuKeyDown.Add([&] { ++raised; });
         if (c.escape) keyboard->PressKey(engine::KeyCode::Escape);
         if (script) script->SetButton(xr::Hand::Left, xr::Button::Start, c.start);
         world.Step(Frame);

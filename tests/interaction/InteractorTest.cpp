@@ -184,8 +184,8 @@ TEST(Interactor, ActivateReachesTheHeldObjectOnly) {
     auto* box = w.MakeBox<Recorder>("box", InteractionWorld::Beside(w.right));
     int activated = 0;
     int deactivated = 0;
-    box->m_OnActivate.AddListener([&](Interactor*) { ++activated; });
-    box->m_OnDeactivate.AddListener([&](Interactor*) { ++deactivated; });
+    box->m_OnActivate.Add([&](Interactor*) { ++activated; });
+    box->m_OnDeactivate.Add([&](Interactor*) { ++deactivated; });
     w.world.Step(Frame);
     w.script->SetButton(xr::Hand::Right, xr::Button::One, true);
     w.world.Step(Frame);

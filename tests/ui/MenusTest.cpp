@@ -118,7 +118,7 @@ Button* MakeButton(engine::World& world, int& presses) {
     engine::GameObject* label = world.CreateGameObject("Label", object->GetTransform());
     label->AddComponent<engine::TextMesh>();
     auto* button = object->AddComponent<Button>();
-    button->onButtonDown.AddListener([&presses] { ++presses; });
+    button->onButtonDown.Add([&presses] { ++presses; });
     return button;
 }
 
@@ -202,7 +202,7 @@ TEST(VrGazeClicker, DwellOfActivationTimeActsOnceAndLookingAwayResets) {
         UiWorld w;
         auto* gaze = w.world.CreateGameObject("Target")->AddComponent<tower::VrGazeClicker>();
         int actions = 0;
-        gaze->onAction.AddListener([&actions] { ++actions; });
+        gaze->onAction.Add([&actions] { ++actions; });
         w.Step();
         gaze->OnPointerEnter({});
         w.StepSeconds(row.dwell);
@@ -213,7 +213,7 @@ TEST(VrGazeClicker, DwellOfActivationTimeActsOnceAndLookingAwayResets) {
     UiWorld w;
     auto* gaze = w.world.CreateGameObject("Target")->AddComponent<tower::VrGazeClicker>();
     int actions = 0;
-    gaze->onAction.AddListener([&actions] { ++actions; });
+    gaze->onAction.Add([&actions] { ++actions; });
     gaze->OnPointerClick({});
     EXPECT_EQ(actions, 1) << "a click acts at once";
     EXPECT_EQ(gaze->timer, -1.0f);

@@ -2,13 +2,13 @@
 // A clickable panel: onClick runs when a press and release both land on it while interactable.
 
 #include "Selectable.h"
-#include "UIEvent.h"
+#include "platform/engine/core/Event.h"
 
 namespace engine {
 
 class Button : public Selectable, public IPointerClickHandler {
 public:
-    UIEvent<> onClick;
+    engine::Event<> onClick;
 
     void OnPointerClick(const PointerEventData& data) override;
 };

@@ -5,7 +5,7 @@
 
 #include "../core/Transform.h"
 #include "Selectable.h"
-#include "UIEvent.h"
+#include "platform/engine/core/Event.h"
 #include "UIImage.h"
 
 namespace engine {
@@ -17,7 +17,7 @@ public:
     bool wholeNumbers = false;
     Ref<UIImage> fillImage;
     Ref<Transform> handle;
-    UIEvent<float> onValueChanged;
+    engine::Event<float> onValueChanged;
 
     float Value() const { return value; }
     void SetValue(float v);

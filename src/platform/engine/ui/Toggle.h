@@ -2,7 +2,7 @@
 // An on/off switch: a click flips it; its graphic (e.g. a check mark) shows while on.
 
 #include "Selectable.h"
-#include "UIEvent.h"
+#include "platform/engine/core/Event.h"
 
 namespace engine {
 
@@ -10,7 +10,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
 public:
     /// Enabled while on.
     Ref<UIElement> graphic;
-    UIEvent<bool> onValueChanged;
+    engine::Event<bool> onValueChanged;
 
     bool IsOn() const { return isOn; }
     void SetIsOn(bool value);

@@ -54,7 +54,7 @@ struct Panel {
         left = MakeButton("left", -150);
         right = MakeButton("right", 150);
         leftButton = left->GetComponent<Button>();
-        leftButton->onClick.AddListener([this] { ++clicks; });
+        leftButton->onClick.Add([this] { ++clicks; });
     }
     GameObject* MakeButton(const std::string& name, float x) {
         GameObject* o = world.CreateGameObject(name, canvas->GetTransform());

@@ -107,7 +107,7 @@ TEST(Slider, PressAndDragSetTheValueAlongTheTrack) {
     slider->maxValue = 10;
     slider->fillImage = fill;
     std::vector<float> changes;
-    slider->onValueChanged.AddListener([&](float v) { changes.push_back(v); });
+    slider->onValueChanged.Add([&](float v) { changes.push_back(v); });
 
     p.Frame(-0.25f, true);  // a quarter along
     EXPECT_NEAR(slider->Value(), 2.5f, 1e-3f);
@@ -163,7 +163,7 @@ TEST(Toggle, ClickFlipsItAndShowsTheGraphicWhileOn) {
     }
     EXPECT_FALSE(mark->Enabled());
     std::vector<bool> changes;
-    toggle->onValueChanged.AddListener([&](bool on) { changes.push_back(on); });
+    toggle->onValueChanged.Add([&](bool on) { changes.push_back(on); });
     auto click = [&] {
         p.Frame(0, true);
         p.Frame(0, false);
