@@ -169,10 +169,7 @@ void Grabber::GrabbableRelease(Vector3 linearVelocity, Vector3 angularVelocity) 
 void Grabber::GrabVolumeEnable(bool enabled) {
     if (m_grabVolumeEnabled == enabled) return;
     m_grabVolumeEnabled = enabled;
-    for (engine::Collider* volume : m_grabVolumes) {
-        if (volume) volume->SetEnabled(enabled);
-    }
-    if (!enabled) m_grabCandidates.Clear();
+    m_grabCandidates.EnableVolumes(m_grabVolumes, enabled);
 }
 
 void Grabber::OffhandGrabbed(Grabbable* grabbable) {

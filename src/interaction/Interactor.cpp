@@ -107,10 +107,7 @@ void Interactor::Offhand(Interactable* interactable) {
 void Interactor::GrabVolumeEnable(bool enabled) {
     if (enabled == m_VolumeEnabled) return;
     m_VolumeEnabled = enabled;
-    for (engine::Collider* volume : m_grabVolumes) {
-        if (volume) volume->SetEnabled(enabled);
-    }
-    if (!enabled) m_Candidates.Clear();
+    m_Candidates.EnableVolumes(m_grabVolumes, enabled);
 }
 
 engine::MeshRenderer* Interactor::GetInteractorRendering() const { return GetComponent<engine::MeshRenderer>(); }

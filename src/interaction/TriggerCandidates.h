@@ -41,6 +41,14 @@ public:
 
     void Clear() { entries.clear(); }
 
+    /// Switches the trigger volumes that feed this list; switched off, they overlap nothing.
+    void EnableVolumes(const std::vector<engine::Collider*>& volumes, bool enabled) {
+        for (engine::Collider* volume : volumes) {
+            if (volume) volume->SetEnabled(enabled);
+        }
+        if (!enabled) Clear();
+    }
+
     /// In first-entered order, which is the order candidates are compared in.
     const std::vector<Entry>& Entries() const { return entries; }
 
