@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "E2eWorld.h"
+#include "HostilePeers.h"
 #include "MatchChecks.h"
 
 namespace e2e {
@@ -62,6 +63,36 @@ TEST(TwoPlayers, JoinerByMatchmakingRestartsTheMatchAndBothAgreeOnEveryResult) {
                        guestTrace.Events("match")[0]["roundPoint"].get<int>();
     EXPECT_EQ(statistics[0].total_count + statistics[1].total_count, points);
     EXPECT_GT(points, 0);
+}
+
+TEST(TwoPlayers, TheJoinerFindsTheHostPastPreMadeRoomsWhileSpamIsRefused) {
+    E2eWorld world;
+    ASSERT_FALSE(HasFailure()) << world.ServerLogs();
+    HostilePeers hostile(static_cast<std::uint16_t>(world.roomsPort), "1.0");
+    ASSERT_TRUE(hostile.MakeEmptyRooms(3)) << world.ServerLogs();
+    auto host = world.StartClient("host", MatchFlags);
+    ASSERT_TRUE(world.WaitForTrace("host", IsPlaying, 30s)) << world.TraceOf("host").Dump();
+    hostile.StartSpam();
+    auto guest = world.StartClient("guest", With(MatchFlags, {"--join"}));
+    const auto hostCode = host->Wait(150s);
+    const auto guestCode = guest->Wait(30s);
+    const Trace hostTrace = world.TraceOf("host");
+    const Trace guestTrace = world.TraceOf("guest");
+    ASSERT_EQ(hostCode, 0) << hostTrace.Dump();
+    ASSERT_EQ(guestCode, 0) << guestTrace.Dump();
+
+    // Seated with the host, not alone in a pre-made room: a two-player match, no robot.
+    const std::vector<std::string> guestWinners = RoundWinners(guestTrace);
+    ASSERT_EQ(guestWinners.size(), 3u) << guestTrace.Dump();
+    for (const std::string& winner : guestWinners) EXPECT_TRUE(winner == "1" || winner == "2") << winner;
+    EXPECT_FALSE(guestTrace.Has("turn", "player", "Robot"));
+    EXPECT_EQ(Last(RoundWinners(hostTrace), 3), guestWinners);
+    EXPECT_EQ(hostTrace.Events("match").at(0)["winner"], guestTrace.Events("match").at(0)["winner"]);
+
+    const std::string log = world.rooms->Log();
+    EXPECT_LE(hostile.Connected(), 32) << "connections per address";
+    EXPECT_NE(log.find("refused a connection from 127.0.0.2"), std::string::npos) << log;
+    EXPECT_NE(log.find("too many rooms from one connection"), std::string::npos) << log;
 }
 
 /// A robot turn after the guest's last removal.
