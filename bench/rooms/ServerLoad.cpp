@@ -152,6 +152,11 @@ int main() {
     engine::SetLogEnabled(false);
     rooms::ServerSettings settings;
     settings.maxPeers = kRooms * 2 + 16;
+    // Every bench player comes from 127.0.0.1: the per-address quotas must let them all in.
+    settings.maxPeersPerAddress = settings.maxPeers;
+    settings.maxRoomsPerAddress = kRooms;
+    settings.connectRate = 1e6;
+    settings.connectBurst = 1e6;
     rooms::Server server(settings);
     if (!server.Listen("127.0.0.1", 0)) return 1;
     std::atomic<bool> stop{false};
