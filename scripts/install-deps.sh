@@ -12,6 +12,7 @@ packages=(
   nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
   libsqlite3-dev libpqxx-dev postgresql
+  libhiredis-dev redis-server
   libenet-dev libmsgpack-cxx-dev
   libboost-dev
   libcli11-dev libspdlog-dev libfmt-dev

@@ -1,7 +1,6 @@
 #include "Client.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "EnetLink.h"
 #include "Server.h"
@@ -11,10 +10,6 @@
 namespace rooms {
 
 namespace {
-
-double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 const char* OpName(Op op) {
     switch (op) {
@@ -57,15 +52,16 @@ bool Client::Connect(const ClientSettings& s, const std::string& version) {
     settings = s;
     appVersion = version;
     pendingRejoin = false;
-    return StartConnect();
+    redirecting = false;
+    roomServer = {};
+    return StartConnect(ConfiguredServer());
 }
 
-bool Client::StartConnect() {
+bool Client::StartConnect(Endpoint endpoint) {
     if (!library.Ok()) {
         engine::LogError("Connect(): ENet did not initialise");
         return false;
     }
-    Endpoint endpoint{settings.serverHost, settings.serverPort};
     if (endpoint.host.empty()) {
         if (!embedded) {
             auto server = std::make_unique<Server>(settings.embeddedServer);
@@ -95,6 +91,7 @@ bool Client::StartConnect() {
     }
     // The connection attempt gives up after connectTimeoutMs without an answer.
     enet_peer_timeout(peer, 0, settings.connectTimeoutMs, settings.connectTimeoutMs);
+    connectedTo = endpoint;
     disconnectRequested = false;
     state = ClientState::Connecting;
     return true;
@@ -114,7 +111,8 @@ void Client::Disconnect() {
 
 bool Client::ReconnectAndRejoin() {
     if (state != ClientState::Disconnected || lastRoom.empty() || lastActor == 0) return false;
-    if (!StartConnect()) return false;
+    // The room lives on the server that seated us, not on the matchmaker that sent us there.
+    if (!StartConnect(roomServer.host.empty() ? ConfiguredServer() : roomServer)) return false;
     pendingRejoin = true;
     return true;
 }
@@ -126,7 +124,8 @@ bool Client::JoinRandomRoom() {
     }
     pendingOp = Op::JoinRandom;
     state = ClientState::Joining;
-    Send(Message{Op::JoinRandom, {{param::Properties, localPlayer->properties}}});
+    pendingRequest = Message{Op::JoinRandom, {{param::Properties, localPlayer->properties}}};
+    Send(pendingRequest);
     return true;
 }
 
@@ -137,16 +136,17 @@ bool Client::CreateRoom(const RoomOptions& options, const std::string& name) {
     }
     pendingOp = Op::CreateRoom;
     state = ClientState::Joining;
-    Send(Message{Op::CreateRoom,
-                 {{param::RoomName, name},
-                  {param::MaxPlayers, options.maxPlayers},
-                  {param::Visible, options.isVisible},
-                  {param::Open, options.isOpen},
-                  {param::PlayerTtl, options.playerTtlMs},
-                  {param::EmptyRoomTtl, options.emptyRoomTtlMs},
-                  {param::CleanupCache, options.cleanupCacheOnLeave},
-                  {param::BroadcastProps, options.broadcastPropsChangeToAll},
-                  {param::Properties, localPlayer->properties}}});
+    pendingRequest = Message{Op::CreateRoom,
+                             {{param::RoomName, name},
+                              {param::MaxPlayers, options.maxPlayers},
+                              {param::Visible, options.isVisible},
+                              {param::Open, options.isOpen},
+                              {param::PlayerTtl, options.playerTtlMs},
+                              {param::EmptyRoomTtl, options.emptyRoomTtlMs},
+                              {param::CleanupCache, options.cleanupCacheOnLeave},
+                              {param::BroadcastProps, options.broadcastPropsChangeToAll},
+                              {param::Properties, localPlayer->properties}}};
+    Send(pendingRequest);
     return true;
 }
 
@@ -330,7 +330,7 @@ void Client::Service() {
                 case ENET_EVENT_TYPE_CONNECT:
                     state = ClientState::Handshaking;
                     ApplyLinkTimeouts(*peer, settings.link);
-                    Notify<ConnectionCallbacks>([](ConnectionCallbacks& c) { c.OnConnected(); });
+                    if (!redirecting) Notify<ConnectionCallbacks>([](ConnectionCallbacks& c) { c.OnConnected(); });
                     if (host) {
                         Send(Message{Op::Hello,
                                      {{param::Version, kProtocolVersion},
@@ -390,6 +390,7 @@ void Client::HandleDisconnect(std::uint32_t data) {
     host.reset();
     state = ClientState::Disconnected;
     pendingRejoin = false;
+    redirecting = false;
     engine::Log("Service(): disconnected from the room server ({0})", ToString(cause));
     Notify<ConnectionCallbacks>([cause](ConnectionCallbacks& c) { c.OnDisconnected(cause); });
 }
@@ -431,12 +432,19 @@ void Client::HandleMessage(const Message& message) {
             }
             break;
         case Op::PoseUpdate: OnPoseUpdate(message); break;
+        case Op::Redirect: OnRedirect(message); break;
         default: engine::LogWarning("Service(): unexpected operation {0} from the server", static_cast<int>(message.op)); break;
     }
 }
 
 void Client::OnWelcome() {
     state = ClientState::ConnectedToMaster;
+    if (redirecting) {
+        redirecting = false;
+        state = ClientState::Joining;
+        Send(pendingRequest);
+        return;
+    }
     if (pendingRejoin) {
         pendingRejoin = false;
         pendingOp = Op::JoinRoom;
@@ -447,9 +455,32 @@ void Client::OnWelcome() {
     Notify<ConnectionCallbacks>([](ConnectionCallbacks& c) { c.OnConnectedToMaster(); });
 }
 
+void Client::OnRedirect(const Message& message) {
+    const auto port = message.Int(param::Port, 0);
+    const Endpoint target{message.String(param::Address), static_cast<std::uint16_t>(port)};
+    if (state != ClientState::Joining || target.host.empty() || port <= 0 || port > 65535) {
+        engine::LogWarning("Service(): ignored a redirect to {0}:{1}", target.host, port);
+        OnFailed(Message{Op::OperationFailed,
+                         {{param::Operation, static_cast<int>(pendingOp)},
+                          {param::Code, static_cast<int>(error::NoServerAvailable)},
+                          {param::Message, "Bad redirect"}}});
+        return;
+    }
+    engine::Log("Service(): the matchmaker sends us to {0}:{1}", target.host, port);
+    if (peer) enet_peer_disconnect_now(peer, static_cast<enet_uint32>(DisconnectCause::ClientLogic));
+    peer = nullptr;
+    host.reset();
+    redirecting = true;
+    if (!StartConnect(target)) {
+        state = ClientState::Connecting;
+        HandleDisconnect(0);
+    }
+}
+
 void Client::OnJoined(const Message& message) {
     ClearRoom();
     state = ClientState::Joined;
+    roomServer = connectedTo;
     room.name = message.String(param::RoomName);
     room.maxPlayers = static_cast<int>(message.Int(param::MaxPlayers));
     room.isOpen = message.Bool(param::Open, true);

@@ -52,6 +52,8 @@ public:
     bool InRoom() const { return state == ClientState::Joined; }
     bool IsMasterClient() const { return InRoom() && masterActor == localPlayer->ActorNumber(); }
     const std::string& AppVersion() const { return appVersion; }
+    /// The server of this connection: the configured one, or the one a matchmaker sent us to.
+    const Endpoint& ConnectedServer() const { return connectedTo; }
     /// The in-process server when Connect started one.
     Server* EmbeddedServer() const { return embedded.get(); }
 
@@ -95,12 +97,16 @@ private:
     friend class NetworkView;
     friend class Player;
 
-    bool StartConnect();
+    /// Connects to `target`; an empty host starts (or reuses) the room server inside this client.
+    bool StartConnect(Endpoint target);
+    Endpoint ConfiguredServer() const { return Endpoint{settings.serverHost, settings.serverPort}; }
     void Send(const Message& message, std::uint8_t channel = kReliableChannel, bool reliable = true);
     void HandleReceive(std::span<const std::uint8_t> bytes);
     void HandleDisconnect(std::uint32_t data);
     void HandleMessage(const Message& message);
     void OnWelcome();
+    /// The matchmaker names the server for the pending join random or create: ask again there.
+    void OnRedirect(const Message& message);
     void OnJoined(const Message& message);
     void OnFailed(const Message& message);
     void OnLeft();
@@ -144,6 +150,10 @@ private:
     bool disconnectRequested = false;
     bool pendingRejoin = false;
     Op pendingOp = Op::Hello;
+    Message pendingRequest{Op::Hello, {}};  ///< the matchmaking request, sent again after a redirect
+    bool redirecting = false;
+    Endpoint connectedTo;  ///< the server of this connection
+    Endpoint roomServer;   ///< the server of the last room, where a rejoin goes
     RoomInfo room;
     std::string lastRoom;
     int lastActor = 0;

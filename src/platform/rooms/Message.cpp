@@ -5,7 +5,7 @@ namespace rooms {
 namespace {
 bool IsKnownOp(std::int64_t op) {
     return (op >= static_cast<int>(Op::Hello) && op <= static_cast<int>(Op::KeepAlive)) ||
-           (op >= static_cast<int>(Op::Welcome) && op <= static_cast<int>(Op::PoseUpdate));
+           (op >= static_cast<int>(Op::Welcome) && op <= static_cast<int>(Op::Redirect));
 }
 }  // namespace
 

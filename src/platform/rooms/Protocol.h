@@ -49,6 +49,7 @@ enum class Op : std::uint8_t {
     OwnerChanged = 75,
     RpcCall = 76,
     PoseUpdate = 77,
+    Redirect = 78,  ///< the matchmaker's answer: ask again at the server at Address:Port
 };
 
 /// Parameter keys; their meaning depends on the operation (see Server and Client).
@@ -94,6 +95,8 @@ inline constexpr std::uint8_t Poses = 38;
 inline constexpr std::uint8_t Operation = 39;
 inline constexpr std::uint8_t Reliable = 40;
 inline constexpr std::uint8_t SceneOwners = 41;
+inline constexpr std::uint8_t Address = 42;
+inline constexpr std::uint8_t Port = 43;
 }  // namespace param
 
 /// Who receives a raised event.
@@ -116,6 +119,7 @@ inline constexpr short UnknownObject = 110;
 inline constexpr short LimitExceeded = 111;
 inline constexpr short InvalidRequest = 112;
 inline constexpr short NotReady = 113;
+inline constexpr short NoServerAvailable = 114;  ///< the matchmaker knows no live server with room
 }  // namespace error
 
 /// Why a connection ended; the server sends it as the ENet disconnect data.

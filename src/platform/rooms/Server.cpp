@@ -33,8 +33,7 @@ Server::Server(ServerSettings s)
     : settings(s), core(std::make_unique<ServerCore>(std::move(s), static_cast<ServerTransport&>(*this))), gate(settings) {}
 
 double Server::Now() const {
-    if (settings.clock) return settings.clock();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return settings.clock ? settings.clock() : SteadySeconds();
 }
 
 Server::~Server() { Shutdown(); }

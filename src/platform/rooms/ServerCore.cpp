@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "EnetHost.h"
 #include "platform/engine/log/Log.h"
 
 namespace rooms {
@@ -12,10 +13,6 @@ namespace {
 constexpr size_t kMaxNameLength = 64;
 constexpr size_t kMaxTemplateNameLength = 128;
 constexpr size_t kMaxMethodNameLength = 64;
-
-double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 /// Seconds from a millisecond parameter, at most `bound`; negative (forever) gets the bound too.
 double TtlSeconds(std::int64_t ms, double bound) {
@@ -28,6 +25,10 @@ constexpr size_t kObjectReserveBytes = 1024;
 bool IsSceneView(std::int64_t viewId) { return viewId > 0 && viewId < kViewIdsPerActor; }
 
 }  // namespace
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 ServerCore::ServerCore(ServerSettings s, ServerTransport& t)
     : settings(std::move(s)), transport(t), random(std::random_device{}()) {
@@ -150,6 +151,10 @@ void ServerCore::HandleJoinRandom(Session& session, const Message& message) {
         Fail(session, message.op, error::AlreadyInRoom, "Already in a room");
         return;
     }
+    if (settings.placement) {
+        Redirect(session, message);
+        return;
+    }
     // The room open longest whose player still waits: rooms left empty, or held only by members
     // that fell silent, would seat the joiner alone.
     const double now = Now();
@@ -162,6 +167,29 @@ void ServerCore::HandleJoinRandom(Session& session, const Message& message) {
         }
     }
     Fail(session, message.op, error::NoMatchFound, "No match found");
+}
+
+void ServerCore::Redirect(Session& session, const Message& message) {
+    const auto target = settings.placement(message.op, session.appVersion);
+    const auto endpoint = target ? engine::ParseHostPort(*target) : engine::Result<engine::HostPort>::Failure("none");
+    if (!endpoint) {
+        if (message.op == Op::JoinRandom) {
+            Fail(session, message.op, error::NoMatchFound, "No match found");
+        } else {
+            Fail(session, message.op, error::NoServerAvailable, "No room server has room");
+        }
+        return;
+    }
+    SendTo(session.id, Message{Op::Redirect, {{param::Address, endpoint->host}, {param::Port, static_cast<int>(endpoint->port)}}});
+}
+
+std::map<std::string, int> ServerCore::WaitingRooms() const {
+    std::map<std::string, int> waiting;
+    const double now = Now();
+    for (const auto& [name, room] : rooms) {
+        if (room->open && room->visible && room->HasSeat() && HasWaitingPlayer(*room, now)) ++waiting[room->appVersion];
+    }
+    return waiting;
 }
 
 bool ServerCore::HasWaitingPlayer(const ServerRoom& room, double now) const {
@@ -191,6 +219,10 @@ bool ServerCore::MayOpenRoom(const Session& session, const Message& message) {
 void ServerCore::HandleCreateRoom(Session& session, const Message& message) {
     if (!session.room.empty()) {
         Fail(session, message.op, error::AlreadyInRoom, "Already in a room");
+        return;
+    }
+    if (settings.placement) {
+        Redirect(session, message);
         return;
     }
     std::string name = message.String(param::RoomName);

@@ -35,6 +35,8 @@ public:
     const ServerSettings& Settings() const { return settings; }
     /// What the rooms hold in cached events and networked objects, as charged to their budgets.
     size_t HeldBytes() const;
+    /// By game version: rooms that a join random would seat a player in now.
+    std::map<std::string, int> WaitingRooms() const;
 
 private:
     struct Session {
@@ -60,6 +62,8 @@ private:
     /// An active member has been heard from lately: someone is there to play with.
     bool HasWaitingPlayer(const ServerRoom& room, double now) const;
     void HandleJoinRandom(Session& session, const Message& message);
+    /// On a matchmaker: sends the client on to the server placement chose, or refuses.
+    void Redirect(Session& session, const Message& message);
     void HandleCreateRoom(Session& session, const Message& message);
     void HandleJoinRoom(Session& session, const Message& message);
     void HandleLeaveRoom(Session& session, const Message& message);

@@ -4,10 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "LinkSettings.h"
 
 namespace rooms {
+
+enum class Op : std::uint8_t;
 
 struct ServerSettings {
     size_t maxMessageBytes = 64 * 1024;   ///< one message, encoded
@@ -34,8 +38,14 @@ struct ServerSettings {
     double connectRate = 10.0;            ///< connection attempts per second from one address, sustained
     double connectBurst = 20.0;           ///< ... and at once
     double statusInterval = 0.0;          ///< seconds between status lines in the log (rooms, peers, memory); 0: none
+    /// Set on a matchmaker: the "HOST:PORT" of the room server that takes a join random or a
+    /// create (the client is sent on there), none when no server fits. Rooms are never made here.
+    std::function<std::optional<std::string>(Op op, const std::string& appVersion)> placement;
     /// Seconds, for time-to-live and rate limits; a steady clock when empty (tests pass their own).
     std::function<double()> clock;
 };
+
+/// Seconds of the steady clock: the server's clock when its settings give none.
+double SteadySeconds();
 
 }  // namespace rooms
