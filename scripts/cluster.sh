@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the game's servers the way an installation that outgrew one process does, all on loopback:
 # PostgreSQL, two backends sharing it behind one address (HAProxy passing TLS through, round
-# robin, each backend health-checked), and the room service. Stops everything on Ctrl-C.
+# robin, each backend health-checked), Redis, three room servers listed in it and the matchmaker
+# in front of them, where the game connects. Stops everything on Ctrl-C.
 #   scripts/cluster.sh                    start and wait; prints the game's flags
 #   scripts/cluster.sh --headless-match   start, play one headless bot match through it, stop
 set -euo pipefail
@@ -21,7 +22,7 @@ run=${BLOCKTOWER_CLUSTER_DIR:-$root/.run/cluster}
 mkdir -p "$run/logs" "$run/media"
 # The database server runs as the unprivileged postgres user when this runs as root.
 chmod 711 "$run"
-front_port=8000 backend_ports=(8001 8002) rooms_port=5055 postgres_port=55432
+front_port=8000 backend_ports=(8001 8002) rooms_port=5055 room_server_ports=(5056 5057 5058) postgres_port=55432
 
 pids=()
 stop_all() {
@@ -87,9 +88,28 @@ for _ in $(seq 100); do
 done
 echo "cluster: backends behind https://127.0.0.1:$front_port/ (log: $run/logs/haproxy.log)"
 
-"$rooms" --listen "127.0.0.1:$rooms_port" >"$run/logs/rooms.log" 2>&1 &
+mkdir -p "$run/redis"
+redis-server --port 0 --unixsocket "$run/redis/redis.sock" --unixsocketperm 700 --save "" --appendonly no \
+  --dir "$run/redis" >"$run/logs/redis.log" 2>&1 &
 pids+=($!)
-echo "cluster: room service on 127.0.0.1:$rooms_port (log: $run/logs/rooms.log)"
+for _ in $(seq 100); do
+  [ -S "$run/redis/redis.sock" ] && break
+  kill -0 "${pids[-1]}" 2>/dev/null || { echo "cluster: Redis did not start:"; cat "$run/logs/redis.log"; exit 1; }
+  sleep 0.1
+done
+registry="unix://$run/redis/redis.sock"
+echo "cluster: Redis registry at $registry (log: $run/logs/redis.log)"
+
+for port in "${room_server_ports[@]}"; do
+  "$rooms" --listen "127.0.0.1:$port" --registry "$registry" >"$run/logs/rooms-$port.log" 2>&1 &
+  pids+=($!)
+  wait_listening "$run/logs/rooms-$port.log" "${pids[-1]}"
+  echo "cluster: room server on 127.0.0.1:$port (log: $run/logs/rooms-$port.log)"
+done
+"$rooms" --matchmaker --listen "127.0.0.1:$rooms_port" --registry "$registry" >"$run/logs/matchmaker.log" 2>&1 &
+pids+=($!)
+wait_listening "$run/logs/matchmaker.log" "${pids[-1]}"
+echo "cluster: matchmaker on 127.0.0.1:$rooms_port (log: $run/logs/matchmaker.log)"
 
 game_flags=(--backend "https://127.0.0.1:$front_port/" --ca "$run/cert/ca.crt" --rooms "127.0.0.1:$rooms_port")
 if [ "${1:-}" = "--headless-match" ]; then

@@ -75,7 +75,7 @@ struct Cluster {
         return out;
     }
 
-    RedisServer redis;
+    test_support::RedisServer redis;
     test_support::TempFolder folder;
     std::vector<std::unique_ptr<ChildProcess>> servers;
     std::unique_ptr<ChildProcess> matchmaker;

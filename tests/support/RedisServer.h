@@ -7,19 +7,19 @@
 #include "ChildProcess.h"
 #include "TestCertificates.h"
 
-namespace rooms::test {
+namespace test_support {
 
 class RedisServer {
 public:
     RedisServer();
-    /// unix:///... for --registry and RoomRegistry::Connect; empty when it did not come up.
+    /// unix:///... for a room server's --registry; empty when it did not come up within 10 s.
     const std::string& Url() const { return url; }
     std::string Log() const { return process ? process->Log() : std::string(); }
 
 private:
-    test_support::TempFolder folder;
-    std::unique_ptr<test_support::ChildProcess> process;
+    TempFolder folder;
+    std::unique_ptr<ChildProcess> process;
     std::string url;
 };
 
-}  // namespace rooms::test
+}  // namespace test_support
