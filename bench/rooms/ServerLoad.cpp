@@ -1,5 +1,7 @@
 // One room server holding 500 two-player rooms, each player syncing 5 bodies at 20 Hz (10 per
-// room): the relay latency from a pose leaving one player to reaching the other, p99.
+// room): the relay latency from a pose leaving one player to reaching the other, p99. Then the
+// same per server with three servers, each on a core of its own, as behind a matchmaker (which
+// is not on the relay path: players talk to their room's server).
 // The players are bare protocol speakers spread over a few ENet hosts and threads.
 
 #include <enet/enet.h>
@@ -9,6 +11,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
 
 #include "BenchStats.h"
@@ -144,12 +148,41 @@ private:
     EnetHostPtr host;
 };
 
-}  // namespace
-}  // namespace rooms::bench
+/// Pins the calling thread to one CPU; false where that is not allowed.
+bool PinToCpu(int cpu) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    return pthread_setaffinity_np(pthread_self(), sizeof set, &set) == 0;
+}
 
-int main() {
-    using namespace rooms::bench;
-    engine::SetLogEnabled(false);
+/// The first `count` CPUs this process may run on.
+std::vector<int> AllowedCpus(int count) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> cpus;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE && static_cast<int>(cpus.size()) < count; ++cpu) {
+        if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
+    }
+    return cpus;
+}
+
+struct LoadResult {
+    size_t roomsOpen = 0;
+    int ready = 0;
+    std::vector<double> latencies;  ///< microseconds
+    double expected = 0.0;          ///< poses that should arrive in the measured time
+    int disconnects = 0;
+    int failures = 0;
+    double wall = 0.0;
+    std::vector<double> serverCpu;  ///< seconds, per server thread
+    bool pinned = true;
+};
+
+/// `serverCount` servers of kRooms rooms each, every server thread on a CPU of its own.
+LoadResult RunLoad(int serverCount) {
+    LoadResult result;
     rooms::ServerSettings settings;
     settings.maxPeers = kRooms * 2 + 16;
     // Every bench player comes from 127.0.0.1: the per-address quotas must let them all in.
@@ -157,22 +190,35 @@ int main() {
     settings.maxRoomsPerAddress = kRooms;
     settings.connectRate = 1e6;
     settings.connectBurst = 1e6;
-    rooms::Server server(settings);
-    if (!server.Listen("127.0.0.1", 0)) return 1;
+    // ROOMS_BENCH_PIN=0 leaves the server threads to the scheduler (a machine others load too).
+    const char* pin = std::getenv("ROOMS_BENCH_PIN");
+    const std::vector<int> cpus = pin && std::string(pin) == "0" ? std::vector<int>{} : AllowedCpus(serverCount);
+    std::vector<std::unique_ptr<rooms::Server>> servers;
+    for (int i = 0; i < serverCount; ++i) {
+        servers.push_back(std::make_unique<rooms::Server>(settings));
+        if (!servers.back()->Listen("127.0.0.1", 0)) return result;
+    }
     std::atomic<bool> stop{false};
-    std::atomic<double> serverCpuSeconds{0.0};
-    std::thread serverThread([&] {
-        while (!stop) server.Service(1);
-        timespec cpu{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
-        serverCpuSeconds = static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9;
-    });
+    std::atomic<int> unpinned{0};
+    result.serverCpu.assign(static_cast<size_t>(serverCount), 0.0);
+    std::vector<std::thread> serverThreads;
+    for (int i = 0; i < serverCount; ++i) {
+        serverThreads.emplace_back([&, i] {
+            if (static_cast<size_t>(i) >= cpus.size() || !PinToCpu(cpus[static_cast<size_t>(i)])) ++unpinned;
+            while (!stop) servers[static_cast<size_t>(i)]->Service(1);
+            timespec cpu{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+            result.serverCpu[static_cast<size_t>(i)] = static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9;
+        });
+    }
     const int players = kRooms * 2;
     std::vector<std::unique_ptr<Shard>> shards;
-    for (int s = 0; s < kHosts; ++s) {
-        const int first = s * players / kHosts;
-        const int last = (s + 1) * players / kHosts;
-        shards.push_back(std::make_unique<Shard>(server.Port(), first, last - first));
+    for (const auto& server : servers) {
+        for (int s = 0; s < kHosts; ++s) {
+            const int first = s * players / kHosts;
+            const int last = (s + 1) * players / kHosts;
+            shards.push_back(std::make_unique<Shard>(server->Port(), first, last - first));
+        }
     }
     std::atomic<int> ready{0};
     std::atomic<bool> stopShards{false};
@@ -184,27 +230,46 @@ int main() {
     while (NowMicros() < measureTo + 200'000) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     stopShards = true;
     for (auto& t : threads) t.join();
-    const size_t roomsOpen = server.Core().RoomCount();
+    for (const auto& server : servers) result.roomsOpen += server->Core().RoomCount();
     stop = true;
-    serverThread.join();
-    std::vector<double> all;
-    for (auto& shard : shards) all.insert(all.end(), shard->latencies.begin(), shard->latencies.end());
-    const double p50 = Percentile(all, 50) / 1000.0;
-    const double p99 = Percentile(all, 99) / 1000.0;
-    int disconnects = 0;
-    int failures = 0;
+    for (auto& t : serverThreads) t.join();
     for (auto& shard : shards) {
-        disconnects += shard->disconnects;
-        failures += shard->failures;
+        result.latencies.insert(result.latencies.end(), shard->latencies.begin(), shard->latencies.end());
+        result.disconnects += shard->disconnects;
+        result.failures += shard->failures;
     }
-    if (std::getenv("ROOMS_BENCH_TRACE")) {
-        std::fprintf(stderr, "disconnects %d, refused operations %d, server thread cpu %.2f s of %.2f s\n", disconnects, failures,
-                     serverCpuSeconds.load(), static_cast<double>(NowMicros() - start) / 1e6);
+    result.ready = ready.load();
+    result.pinned = unpinned == 0;
+    result.wall = static_cast<double>(NowMicros() - start) / 1e6;
+    result.expected = static_cast<double>(players) * serverCount * kBodiesPerPlayer * kSendRate * (kRunMicros / 1e6);
+    return result;
+}
+
+}  // namespace
+}  // namespace rooms::bench
+
+int main() {
+    using namespace rooms::bench;
+    engine::SetLogEnabled(false);
+    LoadResult one = RunLoad(1);
+    LoadResult three = RunLoad(3);
+    for (const LoadResult* r : {&one, &three}) {
+        if (std::getenv("ROOMS_BENCH_TRACE")) {
+            double cpu = 0.0;
+            for (const double c : r->serverCpu) cpu += c;
+            std::fprintf(stderr, "%zu servers: disconnects %d, refused operations %d, server threads cpu %.2f s of %.2f s, pinned %d\n",
+                         r->serverCpu.size(), r->disconnects, r->failures, cpu, r->wall, r->pinned ? 1 : 0);
+        }
     }
-    const double expected = static_cast<double>(players) * kBodiesPerPlayer * kSendRate * (kRunMicros / 1e6);
-    // A measurement for bench/rows.py: label, value, unit, baseline, baseline note, bar, whether the rest held.
+    const double p50 = Percentile(one.latencies, 50) / 1000.0;
+    const double p99 = Percentile(one.latencies, 99) / 1000.0;
+    const double p99Three = Percentile(three.latencies, 99) / 1000.0;
+    // Measurements for bench/rows.py: label, value, unit, baseline, baseline note, bar, whether the rest held.
     std::printf("rooms server load: %zu rooms x 2 players x %d bodies at %.0f Hz, p99 relay latency (%zu of %.0f poses, %d ready, p50 %.0f us)\t%.3f\tms\t\t\t< 5 ms\t%d\n",
-                roomsOpen, kBodiesPerPlayer, kSendRate, all.size(), expected, ready.load(), p50 * 1000.0, p99,
-                roomsOpen == kRooms && all.size() > expected * 0.9 ? 1 : 0);
+                one.roomsOpen, kBodiesPerPlayer, kSendRate, one.latencies.size(), one.expected, one.ready, p50 * 1000.0, p99,
+                one.roomsOpen == kRooms && one.latencies.size() > one.expected * 0.9 ? 1 : 0);
+    std::printf("rooms per core: %zu rooms on 3 servers, each on its own core (%zu of %.0f poses, %d ready), p99 relay latency\t%.3f\tms\t%.3f\t%zu rooms on 1 server on 1 core\t< 5 ms; ratio <= 1.3\t%d\n",
+                three.roomsOpen, three.latencies.size(), three.expected, three.ready, p99Three, p99, one.roomsOpen,
+                three.roomsOpen == 3 * kRooms && three.latencies.size() > three.expected * 0.9 && three.pinned ? 1 : 0);
     return 0;
 }
