@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "../core/GameObject.h"
@@ -22,6 +23,7 @@ struct AudioSystem::Device {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     LPALCGETINTEGER64VSOFT getInteger64 = nullptr;  // the device clock, when the library has it
+    LPALGETSOURCEDVSOFT getSourcedv = nullptr;       // a source's offset and the clock, read together
     std::unordered_map<const AudioClip*, Buffer> buffers;
     std::unordered_map<ALuint, std::shared_ptr<const AudioClip>> voices;  // source -> clip it plays
 
@@ -94,6 +96,9 @@ AudioSystem::AudioSystem() {
     device->context = c;
     if (alcIsExtensionPresent(d, "ALC_SOFT_device_clock")) {
         device->getInteger64 = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(d, "alcGetInteger64vSOFT"));
+        if (alIsExtensionPresent("AL_SOFT_source_latency")) {
+            device->getSourcedv = reinterpret_cast<LPALGETSOURCEDVSOFT>(alGetProcAddress("alGetSourcedvSOFT"));
+        }
     }
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
 }
@@ -125,8 +130,19 @@ std::uint32_t AudioSystem::StartVoice(const std::shared_ptr<const AudioClip>& cl
     alSourcef(source, AL_SEC_OFFSET, offsetSeconds);
     alSourcePlay(source);
     device->voices[source] = clip;
-    if (onVoiceStarted) onVoiceStarted(*clip, DeviceClock().value_or(0.0));
+    if (onVoiceStarted) onVoiceStarted(*clip, VoiceStartClock(source, offsetSeconds, params.pitch));
     return source;
+}
+
+double AudioSystem::VoiceStartClock(std::uint32_t voice, float offsetSeconds, float pitch) const {
+    // The mixer thread may already have played part of the voice by now (it catches up in bursts
+    // when starved), so the clock alone would name a later start than the one in the output. The
+    // source's offset and the clock read together say how far it got and when.
+    if (!device->getSourcedv) return DeviceClock().value_or(0.0);
+    ALdouble offsetAndClock[2] = {0.0, 0.0};
+    device->getSourcedv(voice, AL_SEC_OFFSET_CLOCK_SOFT, offsetAndClock);
+    const double played = std::max(0.0, offsetAndClock[0] - offsetSeconds) / std::max(pitch, 0.01f);
+    return offsetAndClock[1] - played;
 }
 
 void AudioSystem::UpdateVoice(std::uint32_t voice, const VoiceParams& params) {

@@ -57,6 +57,7 @@ public:
     void SetListener(Vector3 position, const Quaternion& rotation);
 
 private:
+    double VoiceStartClock(std::uint32_t voice, float offsetSeconds, float pitch) const;
     struct Device;
     std::unique_ptr<Device> device;
 };
