@@ -2,6 +2,7 @@
 
 #include "interaction/BlockRemoval.h"
 #include "interaction/DesktopInputHandler.h"
+#include "interaction/InputHandler.h"
 
 #include "game/GameController.h"
 #include "game/GameModel.h"
@@ -162,8 +163,9 @@ void GameScene::Build(engine::World& world, const GameSceneDef& def) {
         if (GameController* controller = GameController::Instance(world)) controller->RemoveBlock(block);
     };
 
-    // The menu key is read through the scene's input handler: the headset's, plus Escape.
-    world.CreateGameObject("InputHandler")->AddComponent<DesktopInputHandler>();
+    // The menu key is read through the scene's input handler: the headset's, plus Escape. The
+    // simulated headset brings its own (there Escape frees the cursor), and one is enough.
+    if (!InputHandler::Instance(world)) world.CreateGameObject("InputHandler")->AddComponent<DesktopInputHandler>();
 
     engine::GameObject* turns = world.CreateGameObject("TurnMgr");
     turns->AddComponent<rooms::NetworkView>()->SetSceneViewId(TurnMgr::SceneViewId);

@@ -11,6 +11,8 @@
 #include "framework/SoundManager.h"
 #include "game/BlockKnock.h"
 #include "game/GameTimer.h"
+#include "interaction/DesktopInputHandler.h"
+#include "interaction/InputHandler.h"
 #include "interaction/SoundMgr.h"
 #include "interaction/VoiceMgr.h"
 #include "scene/SceneSounds.h"
@@ -242,6 +244,9 @@ TEST(VrSimScene, TheStartViewShowsTheMainMenuAndTheTower) {
     const engine::Transform* page = bar->GetTransform()->Find("MainMenuPanel");
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->GetGameObject()->ActiveInHierarchy()) << "the main menu shows at start";
+    const auto handlers = world.FindObjectsOfType<InputHandler>();
+    ASSERT_EQ(handlers.size(), 1u) << "one input handler: the headset's";
+    EXPECT_EQ(dynamic_cast<DesktopInputHandler*>(handlers[0]), nullptr) << "Esc frees the cursor, it ends no match";
     struct Case {
         const char* name;
         engine::Vector3 at;
