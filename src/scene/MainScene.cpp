@@ -7,6 +7,7 @@
 #include "interaction/SimulatedHeadset.h"
 #include "platform/xr/CameraRig.h"
 #include "EditMode.h"
+#include "Notices.h"
 #include "SceneSounds.h"
 #include "TemplateLooks.h"
 #include "framework/TelvarContext.h"
@@ -200,6 +201,7 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
             auto* lobby = services->AddComponent<LobbyMgr>();
             lobby->deviceInfo = def.device;
             services->AddComponent<GameRoundMgr>()->dataFolder = def.dataFolder;
+            world.CreateGameObject("Notices")->AddComponent<Notices>();
             for (GameModel* model : world.FindObjectsOfType<GameModel>()) model->_winnerBonus = def.settings.winnerBonus;
 
             xr::CameraRig* rig = def.vrSim ? world.FindObjectOfType<xr::CameraRig>() : nullptr;

@@ -147,7 +147,10 @@ void GameRoundMgr::OnUploadMedia(const Media& media) {
 void GameRoundMgr::CreateGameRound(const Media& media) {
     const std::string layout = LevelRecorder::RecordText(GetWorld());
     const GameRound round{0, 0, media.media_id, true, "0", layout, RecordTimestampNow()};
-    DataSourceFactory::GetDataSource(GetWorld())->GetGameRoundService()->CreateGameRound(round, nullptr);
+    DataSourceFactory::GetDataSource(GetWorld())->GetGameRoundService()->CreateGameRound(
+        round, [self = engine::Ref<GameRoundMgr>(this)](const GameRound& created) {
+            if (self) self->OnGameRoundRecorded.Invoke(created);
+        });
 }
 
 }  // namespace tower

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/io/Files.h"
 #include "platform/engine/picture/Picture.h"
 #include "services/records/GameRound.h"
@@ -43,6 +44,8 @@ public:
     std::shared_ptr<const engine::Picture> GetRoundTexture(int index) const;
     /// Photographs the tower, uploads the picture and creates a game round with the layout.
     void RecordGameRound(LevelCamera* levelCamera);
+    /// A recorded level is stored on the backend (its record as the backend answered).
+    engine::Event<const GameRound&> OnGameRoundRecorded;
 
     void OnGetGameRound(const std::vector<GameRound>& rounds);
     void OnDownloadMediaFile(const engine::Bytes* data, const MediaContext& context);

@@ -8,7 +8,11 @@
 
 #include <functional>
 
+#include "framework/ApplicationEvents.h"
+#include "framework/BackButtonManager.h"
 #include "framework/SoundManager.h"
+#include "framework/Toast.h"
+#include "services/GameRoundMgr.h"
 #include "game/BlockKnock.h"
 #include "game/GameTimer.h"
 #include "interaction/DesktopInputHandler.h"
@@ -266,6 +270,38 @@ TEST(VrSimScene, TheStartViewShowsTheMainMenuAndTheTower) {
         EXPECT_GT(screen.y, 0.0f);
         EXPECT_LT(screen.y, 720.0f);
     }
+}
+
+}  // namespace
+}  // namespace tower
+
+namespace tower {
+namespace {
+
+TEST_F(SceneTest, BackTwiceInTheMenuQuitsAfterAToastAndARecordedLevelIsToasted) {
+    int quits = 0;
+    TelvarEngine::ApplicationEvents::Of(world).SetQuitHandler([&] { ++quits; });
+    for (int i = 0; i < 5; ++i) world.Step(Frame);  // the notices start, the language is chosen
+    const auto toast = [&] { return TelvarEngine::Toast::Instance(world); };
+
+    input->PressKey(engine::KeyCode::Escape);
+    world.Step(Frame);
+    input->ReleaseKey(engine::KeyCode::Escape);
+    world.Step(Frame);
+    EXPECT_TRUE(toast()->IsVisible());
+    EXPECT_EQ(toast()->Text(), TelvarEngine::BackButtonManager::PressAgainToQuit);
+    EXPECT_EQ(quits, 0);
+    input->PressKey(engine::KeyCode::Escape);
+    world.Step(Frame);
+    EXPECT_EQ(quits, 1) << "the second press within the window quits";
+    input->ReleaseKey(engine::KeyCode::Escape);
+
+    GameRoundMgr* rounds = GameRoundMgr::Instance(world);
+    ASSERT_NE(rounds, nullptr);
+    rounds->OnGameRoundRecorded.Invoke(GameRound{});
+    world.Step(Frame);
+    EXPECT_TRUE(toast()->IsVisible());
+    EXPECT_EQ(toast()->Text(), "Level saved: it is in the level list from the next start.");
 }
 
 }  // namespace

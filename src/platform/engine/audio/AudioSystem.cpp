@@ -103,7 +103,7 @@ AudioSystem::AudioSystem() {
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
 }
 
-AudioSystem::AudioSystem(Silent) {}
+AudioSystem::AudioSystem(Silent) : wantsDevice(false) {}
 
 AudioSystem::~AudioSystem() = default;
 

@@ -27,6 +27,8 @@ public:
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     bool HasDevice() const;
+    /// Whether a device was asked for (not built Silent); with no device, sound is missing.
+    bool WantsDevice() const { return wantsDevice; }
     float masterVolume = 1.0f;
 
     /// Seconds of sound the device has mixed since it opened (OpenAL Soft's device clock); none
@@ -60,6 +62,7 @@ private:
     double VoiceStartClock(std::uint32_t voice, float offsetSeconds, float pitch) const;
     struct Device;
     std::unique_ptr<Device> device;
+    bool wantsDevice = true;
 };
 
 }  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Short notices as toasts: no sound device where sound was wanted, a recorded level stored on the
+// backend. And the back key (Escape): in the main menu twice within a few seconds quits, as the
+// framework's back button does; elsewhere it leaves the count alone for the game's own use.
+
+#include "platform/engine/core/Component.h"
+
+namespace tower {
+
+struct GameRound;
+
+class Notices final : public engine::Component {
+public:
+    static constexpr float ToastSeconds = 4.0f;
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void OnGameRoundRecorded(const GameRound& round);
+    void Show(const char* key);
+    bool subscribed = false;
+};
+
+}  // namespace tower
