@@ -57,28 +57,28 @@ int main(int argc, char** argv) {
     backend::http::ServerLimits& limits = options.limits;
     const auto positive = CLI::PositiveNumber;
     app.add_option("--handshake-timeout", limits.handshakeSeconds,
-                   "seconds from connecting to the end of the first request's headers")->check(positive);
+                   "seconds from connecting to the end of the first request's headers")->check(positive)->capture_default_str();
     app.add_option("--idle-timeout", limits.idleSeconds,
-                   "seconds a keep-alive connection may wait for its next request's headers")->check(positive);
+                   "seconds a keep-alive connection may wait for its next request's headers")->check(positive)->capture_default_str();
     app.add_option("--body-timeout", limits.bodySeconds, "seconds to receive one body or send one answer")
-        ->check(positive);
-    app.add_option("--max-header-bytes", limits.maxHeaderBytes, "request line and headers, bytes")->check(positive);
-    app.add_option("--max-headers", limits.maxHeaderCount, "header lines per request")->check(positive);
-    app.add_option("--max-json-bytes", options.maxJsonBytes, "body of a record request, bytes")->check(positive);
-    app.add_option("--max-upload-bytes", options.maxUploadBytes, "body of an upload, bytes")->check(positive);
+        ->check(positive)->capture_default_str();
+    app.add_option("--max-header-bytes", limits.maxHeaderBytes, "request line and headers, bytes")->check(positive)->capture_default_str();
+    app.add_option("--max-headers", limits.maxHeaderCount, "header lines per request")->check(positive)->capture_default_str();
+    app.add_option("--max-json-bytes", options.maxJsonBytes, "body of a record request, bytes")->check(positive)->capture_default_str();
+    app.add_option("--max-upload-bytes", options.maxUploadBytes, "body of an upload, bytes")->check(positive)->capture_default_str();
     app.add_option("--max-connections", limits.maxConnections, "open connections in total; beyond: 503")
-        ->check(positive);
+        ->check(positive)->capture_default_str();
     app.add_option("--max-connections-per-address", limits.maxConnectionsPerAddress,
-                   "open connections from one client address; beyond: 503")->check(positive);
+                   "open connections from one client address; beyond: 503")->check(positive)->capture_default_str();
     app.add_option("--writes-per-second", limits.writesPerSecond,
                    "POST/PUT requests per client address and second; beyond: 429 (0: unlimited)")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--write-burst", limits.writeBurst, "writes one client address may make at once")->check(positive);
-    app.add_option("--io-threads", limits.ioThreads, "threads carrying the connections")->check(positive);
+        ->check(CLI::NonNegativeNumber)->capture_default_str();
+    app.add_option("--write-burst", limits.writeBurst, "writes one client address may make at once")->check(positive)->capture_default_str();
+    app.add_option("--io-threads", limits.ioThreads, "threads carrying the connections")->check(positive)->capture_default_str();
     app.add_option("--handler-threads", limits.handlerThreads, "threads running requests against the store")
-        ->check(positive);
+        ->check(positive)->capture_default_str();
     app.add_option("--queue-limit", limits.queueLimit, "requests waiting for a handler thread; beyond: 503")
-        ->check(positive);
+        ->check(positive)->capture_default_str();
     CLI11_PARSE(app, argc, argv);
     options.logRequests = !quiet;
 
