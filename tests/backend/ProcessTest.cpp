@@ -60,13 +60,15 @@ struct Writer {
     bool uploads = false;
     std::vector<engine::Json> statistics;                      // acknowledged records
     std::vector<std::pair<long long, std::string>> pictures;  // acknowledged media id and bytes
-    bool cutOff = false;                                      // ended by a failed request, not told to stop
+    bool cutOff = false;                                      // ended by a failed request
 
-    void Run(int port, const backend_test::RawTlsContext& tls, const std::atomic<bool>& stop, unsigned seed) {
+    /// Writes until a request fails (the server dies); counts itself into `writing` once its
+    /// first write is acknowledged.
+    void Run(int port, const backend_test::RawTlsContext& tls, std::atomic<int>& writing, unsigned seed) {
         auto c = backend_test::RawConnection::Connect(port);
         if (!c || !c->Handshake(tls)) return;
         std::mt19937 random(seed);
-        for (int n = 0; !stop; ++n) {
+        for (int n = 0;; ++n) {
             std::string request;
             std::string picture;
             if (uploads) {
@@ -85,7 +87,7 @@ struct Writer {
             }
             const auto answer = c->Send(request) ? c->ReadAnswer(3s) : std::nullopt;
             if (!answer || answer->status != 201) {
-                cutOff = !stop;
+                cutOff = true;
                 return;
             }
             auto json = engine::ParseJson(answer->body);
@@ -95,6 +97,7 @@ struct Writer {
             } else {
                 statistics.push_back(std::move(*json));
             }
+            if (n == 0) ++writing;
         }
     }
 };
@@ -116,18 +119,22 @@ TEST_F(ProcessTest, EveryWriteAcknowledgedBeforeAKill9MidFlightIsThereAfterwards
         ServerProcess server(args, folder.Path() / ("kill" + std::to_string(round) + ".log"));
         const int port = server.WaitForListeningPort();
         ASSERT_NE(port, 0) << server.Log();
-        std::atomic<bool> stop{false};
+        std::atomic<int> writing{0};
         std::vector<Writer> writers(WritersPerRound);
         std::vector<std::thread> threads;
         for (int w = 0; w < WritersPerRound; ++w) {
             writers[w].account = 1000 * (round + 1) + w;
             writers[w].uploads = w == 0;
-            threads.emplace_back([&, w, s = static_cast<unsigned>(random())] { writers[w].Run(port, tls, stop, s); });
+            threads.emplace_back([&, w, s = static_cast<unsigned>(random())] { writers[w].Run(port, tls, writing, s); });
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(150, 700)(random)));
+        // The kill comes at a random moment once every writer is under way: on a loaded machine a
+        // fixed delay from the start could fall before a writer's first answer.
+        for (auto end = std::chrono::steady_clock::now() + 30s; writing < WritersPerRound && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(1ms);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 550)(random)));
         server.Signal(SIGKILL);
         EXPECT_EQ(server.WaitForExit(), -SIGKILL) << "killed, not exited";
-        stop = true;
         for (auto& t : threads) t.join();
         for (const Writer& w : writers) {
             EXPECT_TRUE(w.cutOff) << "writer " << w.account << " was mid-flight when the server died";
