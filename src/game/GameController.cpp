@@ -39,6 +39,7 @@ void GameController::Start() {
     if (NetworkController* network = NetworkController::Instance(GetWorld())) {
         network->OnSomePlayerConnected.Add(this, &GameController::OnPlayerJoined);
         network->OnSomePlayerDisconnected.Add(this, &GameController::OnPlayerLeft);
+        network->OnSomePlayerActivityChanged.Add(this, &GameController::OnPlayerActivityChanged);
         subscribed = true;
     }
     InitMainMenu();
@@ -50,12 +51,17 @@ void GameController::OnDestroy() {
     if (NetworkController* network = NetworkController::Instance(GetWorld())) {
         network->OnSomePlayerConnected.Remove(this, &GameController::OnPlayerJoined);
         network->OnSomePlayerDisconnected.Remove(this, &GameController::OnPlayerLeft);
+        network->OnSomePlayerActivityChanged.Remove(this, &GameController::OnPlayerActivityChanged);
     }
 }
 
 void GameController::OnPlayerJoined(rooms::Player* player) { OnPlayerJoinedBetweenRounds(GetWorld(), player); }
 
 void GameController::OnPlayerLeft(rooms::Player* player) { OnPlayerLeftBetweenRounds(GetWorld(), player); }
+
+void GameController::OnPlayerActivityChanged(rooms::Player* player, bool active) {
+    OnPlayerAwayOrBack(GetWorld(), player, active);
+}
 
 void GameController::Update() {
     InputHandler* input = InputHandler::Instance(GetWorld());
@@ -172,6 +178,9 @@ void GameController::OnDisconnected(rooms::DisconnectCause cause) {
     rooms::Client* client = rooms::Client::Of(GetWorld());
     if (client && client->ReconnectAndRejoin()) {
         rejoining = true;
+        if (GameView* view = GameView::Instance(GetWorld())) {
+            view->ShowGamePopupPanel(GetValueOf(GetWorld(), "Reconnecting"), "", 4.0f);
+        }
         return;
     }
     ReturnToMenuAfterFailure();
@@ -182,7 +191,10 @@ void GameController::OnRoomOperationFailed() {
     ReturnToMenuAfterFailure();
 }
 
-void GameController::OnRejoined() { rejoining = false; }
+void GameController::OnRejoined() {
+    rejoining = false;
+    ResyncAfterRejoin(GetWorld());
+}
 
 void GameController::ReturnToMenuAfterFailure() {
     engine::LogWarning("Rejoining game failed, please start a new game!");

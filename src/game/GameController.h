@@ -56,6 +56,7 @@ private:
     /// Room changes outside the playing state, whose own handlers see those during play.
     void OnPlayerJoined(rooms::Player* player);
     void OnPlayerLeft(rooms::Player* player);
+    void OnPlayerActivityChanged(rooms::Player* player, bool active);
 
     bool rejoining = false;
     bool quitRequested = false;

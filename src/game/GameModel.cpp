@@ -62,7 +62,8 @@ void GameModel::BuildPlayer() {
 std::vector<rooms::Player*> GameModel::RoomPlayers() const {
     const rooms::Client* client = rooms::Client::Of(GetWorld());
     if (!client || !client->InRoom()) return {};
-    return client->PlayerList();
+    // A dropped player keeps its seat, scores and turn while the room waits for its rejoin.
+    return client->PlayerList(true);
 }
 
 void GameModel::ChangeProperty(int playerID, const char* key, int delta) {

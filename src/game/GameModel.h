@@ -27,6 +27,7 @@ public:
     static GameModel* Instance(const engine::World& world);
 
     bool isStarted = false;
+    bool matchStatisticsSent = false;  ///< this match's result went to the backend; reset at its first round
     int _winnerBonus = 300;
     // Declared for the scene's use; the game itself never sets them.
     std::optional<std::map<int, int>> ScoreBoard;

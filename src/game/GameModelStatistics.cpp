@@ -15,6 +15,9 @@
 namespace tower {
 
 void GameModel::UpdatePlayerStatistics() {
+    // A round end raised again after a rejoin must not count the match twice.
+    if (matchStatisticsSent) return;
+    matchStatisticsSent = true;
     int accountID = -1;
     if (LobbyMgr* lobby = LobbyMgr::Instance(GetWorld())) accountID = lobby->GetAccountId();
     engine::Log("UpdatePlayerStatistics(): account_id={0}", accountID);

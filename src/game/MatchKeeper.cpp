@@ -92,6 +92,41 @@ void OnPlayerLeftBetweenRounds(engine::World& world, rooms::Player* player) {
     KeepMatchPlayable(world);
 }
 
+void OnPlayerAwayOrBack(engine::World& world, rooms::Player* player, bool back) {
+    GameModel* model = GameModel::Instance(world);
+    if (!model || !InMatch(*model)) return;
+    if (!back) {
+        ShowPlayerPopup(world, player, "Offline", GetValueOf(world, "WaitForPlayer"));
+        return;
+    }
+    ShowPlayerPopup(world, player, "Online", "");
+    // What happened while it was away reached only this client.
+    TurnMgr* turns = TurnMgr::Instance(world);
+    if (turns && turns->CurrentPlayer()) turns->ChangePlayerTo(turns->CurrentPlayer());
+    const rooms::Client* client = rooms::Client::Of(world);
+    NetworkController* network = NetworkController::Instance(world);
+    if (!client || !client->IsMasterClient() || !network) return;
+    const BaseGameState* state = model->ActiveGameState();
+    if (dynamic_cast<const PlayingGameState*>(state)) network->NotifyChangeToPlayingState();
+    if (dynamic_cast<const ScoringGameState*>(state)) network->NotifyChangeToScoringingState();
+    if (dynamic_cast<const FinishedGameState*>(state)) network->NotifyChangeToFinishedState();
+}
+
+void ResyncAfterRejoin(engine::World& world) {
+    GameModel* model = GameModel::Instance(world);
+    const rooms::Client* client = rooms::Client::Of(world);
+    NetworkController* network = NetworkController::Instance(world);
+    if (!model || !client || !client->IsMasterClient() || !network || !InMatch(*model)) return;
+    BaseGameState* state = model->ActiveGameState();
+    if (dynamic_cast<PlayingGameState*>(state)) network->NotifyChangeToPlayingState();
+    if (dynamic_cast<FinishedGameState*>(state)) network->NotifyChangeToFinishedState();
+    if (auto* scoring = dynamic_cast<ScoringGameState*>(state)) {
+        network->NotifyChangeToScoringingState();
+        if (!scoring->IsActive()) network->NotifyRoundEndedAgain();
+    }
+    KeepMatchPlayable(world);
+}
+
 bool MasterJustLeft(const engine::World& world) {
     const rooms::Client* client = rooms::Client::Of(world);
     return client && client->InRoom() && client->MasterClient() == nullptr;

@@ -20,6 +20,12 @@ void KeepMatchPlayable(engine::World& world);
 void OnPlayerJoinedBetweenRounds(engine::World& world, rooms::Player* player);
 /// A player went while no round was under way.
 void OnPlayerLeftBetweenRounds(engine::World& world, rooms::Player* player);
+/// Another player's connection dropped (its seat waits: the match waits with it) or it is back,
+/// when the one who stayed tells it the turn and, on the master, the state it missed.
+void OnPlayerAwayOrBack(engine::World& world, rooms::Player* player, bool back);
+/// This client is back in its seat: as master, it tells the others the state they may have
+/// missed, and finishes a round end whose echo was lost with the connection.
+void ResyncAfterRejoin(engine::World& world);
 /// True when the player who just left was the master (the room has not named the next yet).
 bool MasterJustLeft(const engine::World& world);
 /// The master left: back to the menu with a popup that says so, since the match cannot go on.

@@ -32,6 +32,7 @@ bool IsMaster(const engine::World& world) {
 
 void PlayingGameState::InitState() {
     BaseGameState::InitState();
+    if (Model().CurrentLevel() == 0) Model().matchStatisticsSent = false;
     if (MenuBar* bar = MenuBar::Instance(World())) bar->HideAll();
     if (TurnMgr* turns = TurnMgr::Instance(World())) turns->UpdateTimePanel();
     if (NetworkController* network = NetworkController::Instance(World())) {

@@ -15,6 +15,8 @@ struct LanCode {
     static constexpr std::string_view Offline = "Offline";
     static constexpr std::string_view MatchStarted = "MatchStarted";
     static constexpr std::string_view WaitForMaster = "WaitForMaster";
+    static constexpr std::string_view Reconnecting = "Reconnecting";
+    static constexpr std::string_view WaitForPlayer = "WaitForPlayer";
     static constexpr std::string_view LoginFailed = "LoginFailed";
     static constexpr std::string_view Robot = "Robot";
     static constexpr std::string_view Upgrade = "Upgrade";

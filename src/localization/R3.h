@@ -12,7 +12,7 @@ struct R3 {
         static constexpr std::string_view Names =
             "HelloWorld, NewMatch, JoinMatch, Quit, EditGameGround, Start, Return, Save, ContinueMatch, EndMatch, "
             "PressTrigger, LeaderBoard, UserProfile, Robot, Connecting, LeftTime, CheerUp, WaitForJoin, "
-            "ConnectedFailed, RestartGame, Player, Online, Offline, MatchStarted, WaitForMaster, PlayIntro, "
+            "ConnectedFailed, RestartGame, Player, Online, Offline, MatchStarted, WaitForMaster, Reconnecting, WaitForPlayer, PlayIntro, "
             "ScoreIntro, LoginFailed, SelectRounds, Upgrade";
 
         static constexpr VEKString HelloWorld{"HelloWorld"};
@@ -40,6 +40,8 @@ struct R3 {
         static constexpr VEKString Offline{"Offline"};
         static constexpr VEKString MatchStarted{"MatchStarted"};
         static constexpr VEKString WaitForMaster{"WaitForMaster"};
+        static constexpr VEKString Reconnecting{"Reconnecting"};
+        static constexpr VEKString WaitForPlayer{"WaitForPlayer"};
         static constexpr VEKString PlayIntro{"PlayIntro"};
         static constexpr VEKString ScoreIntro{"ScoreIntro"};
         static constexpr VEKString LoginFailed{"LoginFailed"};
@@ -51,7 +53,7 @@ struct R3 {
             HelloWorld, NewMatch,   JoinMatch, Quit,         EditGameGround, Start,         Return,    Save,
             ContinueMatch, EndMatch, PressTrigger, LeaderBoard, UserProfile,  Robot,         Connecting, LeftTime,
             CheerUp,    WaitForJoin, ConnectedFailed, RestartGame, Player,   Online,        Offline,   MatchStarted,
-            WaitForMaster, PlayIntro, ScoreIntro, LoginFailed, SelectRounds, Upgrade,
+            WaitForMaster, Reconnecting, WaitForPlayer, PlayIntro, ScoreIntro, LoginFailed, SelectRounds, Upgrade,
         };
     };
 

@@ -33,7 +33,8 @@ void Connection::Connect(bool autoJoin) {
 }
 
 void Connection::Disconnect() {
-    if (rooms::Client* client = Client()) client->Disconnect();
+    // Leaving the match frees the seat at once; only a dropped connection keeps it for a rejoin.
+    if (rooms::Client* client = Client()) client->LeaveAndDisconnect();
 }
 
 void Connection::Leave() {
@@ -53,7 +54,7 @@ void Connection::OnConnectedToMaster() {
     options.maxPlayers = NetworkController::MAX_PLAYERS;
     options.isVisible = true;
     options.isOpen = true;
-    options.playerTtlMs = 0;
+    options.playerTtlMs = playerTtlMs;
     options.emptyRoomTtlMs = 0;
     options.cleanupCacheOnLeave = true;
     options.broadcastPropsChangeToAll = true;

@@ -19,6 +19,8 @@ public:
     bool toJoinRoom = true;
     /// Where the room service is; an empty host starts one inside this client.
     rooms::ClientSettings settings;
+    /// How long the room keeps the seat of a player whose connection dropped, for its rejoin.
+    int playerTtlMs = 20000;
 
     void Init() {}
     void Connect(bool autoJoin);

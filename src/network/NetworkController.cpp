@@ -72,7 +72,13 @@ void NetworkController::NotifyObjectHit(int playerID, bool positive) {
 }
 
 void NetworkController::NotifyRoundEnded(const rooms::Player* winningPlayer) {
+    lastRoundWinner = rooms::ActorNumberOf(winningPlayer);
     Raise(NetworkEvent::ROUND_ENDED, rooms::ArgCodec<const rooms::Player*>::To(winningPlayer), true);
+}
+
+void NetworkController::NotifyRoundEndedAgain() {
+    const rooms::Client* client = Client();
+    NotifyRoundEnded(client ? client->GetPlayer(lastRoundWinner) : nullptr);
 }
 
 void NetworkController::NotifyGameEnded() { Raise(NetworkEvent::GAME_ENDED, {}, true); }
@@ -119,11 +125,19 @@ void NetworkController::OnEvent(const rooms::EventData& event) {
     }
 }
 
-void NetworkController::OnPlayerEnteredRoom(rooms::Player* player) { OnSomePlayerConnected.Invoke(player); }
+void NetworkController::OnPlayerEnteredRoom(rooms::Player* player) {
+    if (player && player->HasRejoined()) return;  // back in its seat: OnSomePlayerActivityChanged
+    OnSomePlayerConnected.Invoke(player);
+}
 
 void NetworkController::OnPlayerLeftRoom(rooms::Player* player) {
+    if (player && player->IsInactive()) return;  // its seat waits: OnSomePlayerActivityChanged
     NotifyToUpdateScore();
     OnSomePlayerDisconnected.Invoke(player);
+}
+
+void NetworkController::OnPlayerActivityChanged(rooms::Player* player, bool active) {
+    OnSomePlayerActivityChanged.Invoke(player, active);
 }
 
 void NetworkController::OnCreatedRoom() { engine::Log("Called on created room"); }

@@ -33,6 +33,8 @@ public:
     engine::Event<> OnUpdateScore;
     engine::Event<rooms::Player*> OnSomePlayerConnected;
     engine::Event<rooms::Player*> OnSomePlayerDisconnected;
+    /// Another player's connection dropped (false; its seat waits) or it rejoined (true).
+    engine::Event<rooms::Player*, bool> OnSomePlayerActivityChanged;
     engine::Event<int, bool> OnPlayerObjectHit;
     engine::Event<rooms::Player*> OnRoundEnded;
     engine::Event<short, std::string> onJoinRandomFailed;
@@ -47,6 +49,8 @@ public:
     void NotifyToUpdateScore();
     void NotifyObjectHit(int playerID, bool positive);
     void NotifyRoundEnded(const rooms::Player* winningPlayer);
+    /// Raises the last round's end again (after a rejoin, when it may have been lost on the way).
+    void NotifyRoundEndedAgain();
     void NotifyGameEnded();
     void NotifyChangeToPlayingState();
     void NotifyChangeToScoringingState();
@@ -55,6 +59,7 @@ public:
     void OnEvent(const rooms::EventData& event) override;
     void OnPlayerEnteredRoom(rooms::Player* player) override;
     void OnPlayerLeftRoom(rooms::Player* player) override;
+    void OnPlayerActivityChanged(rooms::Player* player, bool active) override;
     void OnCreatedRoom() override;
     void OnJoinedRoom() override;
     void OnJoinRandomFailed(short returnCode, const std::string& message) override;
@@ -74,6 +79,7 @@ private:
     void Raise(NetworkEvent code, const rooms::Value& content, bool toAll);
 
     engine::Ref<Connection> _connection;
+    int lastRoundWinner = 0;  ///< actor number of the last round's winner this client raised; 0 the robot
 };
 
 }  // namespace tower

@@ -241,24 +241,32 @@ void TraceRecorder::WatchBlocks() {
 }
 
 engine::Json TraceRecorder::TowerPoses() {
-    // Pieces by view id, so peers' traces compare piece by piece; "still" tells a standing tower
-    // (no piece moved since the last frame, as this peer sees it) from one that is moving.
+    // Pieces by view id, so peers' traces compare piece by piece; "stillFor" tells a standing
+    // tower (no piece off by more than half a millimetre, as this peer sees it, for that many
+    // seconds) from one that is moving, however slowly.
+    constexpr float kSettled = 0.0005f;  // metres
     engine::Json pieces = engine::Json::object();
     std::map<int, engine::Vector3> now;
-    bool still = true;
     for (const char* tag : {"BlockItem", "Target"}) {
         for (const engine::GameObject* piece : GetWorld().FindGameObjectsWithTag(tag)) {
             const auto* view = piece->GetComponent<rooms::NetworkView>();
             if (piece->IsDestroyPending() || !view) continue;
             const engine::Vector3 p = piece->GetTransform()->Position();
             pieces[std::to_string(view->ViewId())] = {p.x, p.y, p.z};
-            const auto before = piecePositions.find(view->ViewId());
-            if (before == piecePositions.end() || engine::Vector3::Distance(before->second, p) > 0.0002f) still = false;
             now[view->ViewId()] = p;
         }
     }
-    piecePositions = std::move(now);
-    return {{"pieces", std::move(pieces)}, {"still", still}};
+    bool moved = now.size() != settledPositions.size();
+    for (const auto& [id, p] : now) {
+        const auto before = settledPositions.find(id);
+        moved = moved || before == settledPositions.end() || engine::Vector3::Distance(before->second, p) > kSettled;
+    }
+    const double time = GetTime().unscaledTime;
+    if (moved) {
+        settledPositions = std::move(now);
+        settledSince = time;
+    }
+    return {{"pieces", std::move(pieces)}, {"stillFor", time - settledSince}};
 }
 
 std::string TraceRecorder::Texts(const engine::GameObject& panel) {

@@ -77,7 +77,8 @@ private:
     /// Panels still up; their texts may be filled in after the frame they appear in.
     std::vector<ShownPanel> shownPanels;
     std::set<int> blocks;
-    std::map<int, engine::Vector3> piecePositions;  ///< by view id, as of the last frame
+    std::map<int, engine::Vector3> settledPositions;  ///< by view id, when the tower last moved
+    double settledSince = 0.0;                        ///< unscaled seconds
     std::set<int> seenPanels;
     int level = -1;
     int levelCount = -1;

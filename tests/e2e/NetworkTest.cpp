@@ -49,7 +49,10 @@ int ExpectTowersAgree(const Trace& master, const Trace& joiner, double tolerance
     int compared = 0;
     for (const auto& [key, tower] : TowersByPieces(joiner)) {
         const auto it = masterTowers.find(key);
-        if (it == masterTowers.end() || !it->second["still"].get<bool>() || !tower["still"].get<bool>()) continue;
+        // Standing: neither peer saw a piece move for half a second.
+        if (it == masterTowers.end() || it->second["stillFor"].get<double>() < 0.5 || tower["stillFor"].get<double>() < 0.5) {
+            continue;
+        }
         ++compared;
         for (const auto& [id, p] : tower["pieces"].items()) {
             const auto& q = it->second["pieces"][id];
@@ -99,6 +102,39 @@ TEST(SpoiledLinks, TwoPlayersFinishTheMatchAndAgreeOverLossySlowPaths) {
         EXPECT_GT(ExpectTowersAgree(hostTrace, guestTrace, 0.010), 0) << "some standing towers were compared";
         EXPECT_EQ(world.Statistics().size(), 2u) << "each player's match reached the backend once";
     }
+}
+
+TEST(SpoiledLinks, APlayerCutOffForFiveSecondsRejoinsAndTheMatchCompletes) {
+    E2eWorld world;
+    ASSERT_NE(world.roomsPort, 0) << world.ServerLogs();
+    int guestPort = 0;
+    auto guestRelay = world.StartRelay("guest-relay", {"--blackhole-ms", "5000"}, guestPort);
+    auto host = world.StartClient("host", MatchFlags);
+    ASSERT_TRUE(world.WaitForTrace("host", IsPlaying, 30s));
+    auto guest = world.StartClient("guest", With(MatchFlags, {"--join"}), guestPort);
+    ASSERT_TRUE(world.WaitForTrace("guest", [](const Trace& t) { return !t.Events("removal").empty(); }, 60s))
+        << world.TraceOf("guest").Dump();
+    guestRelay->Signal(SIGUSR1);
+    const auto hostCode = host->Wait(180s);
+    const auto guestCode = guest->Wait(30s);
+    const Trace hostTrace = world.TraceOf("host");
+    const Trace guestTrace = world.TraceOf("guest");
+    ASSERT_EQ(hostCode, 0) << hostTrace.Dump();
+    ASSERT_EQ(guestCode, 0) << guestTrace.Dump() << guest->Log();
+    EXPECT_TRUE(guest->Log().find("Trying to rejoin game...") != std::string::npos) << guest->Log();
+    EXPECT_TRUE(guestTrace.ShowsText("Reconnecting")) << guestTrace.Dump();
+    EXPECT_TRUE(hostTrace.ShowsText("Waiting for the other player")) << hostTrace.Dump();
+    bool guestPlayed = false;
+    for (const auto& line : hostTrace.lines) {
+        if (line.value("event", "") == "removal" && line["by"] == 2) guestPlayed = true;
+        if (guestPlayed && line.value("event", "") == "turn") {
+            EXPECT_NE(line["player"], "Robot") << "the seat waited: no robot took over\n" << hostTrace.Dump();
+        }
+    }
+    ASSERT_EQ(hostTrace.Events("match").size(), 1u);
+    ASSERT_EQ(guestTrace.Events("match").size(), 1u);
+    EXPECT_EQ(hostTrace.Events("match")[0]["winner"], guestTrace.Events("match")[0]["winner"]);
+    EXPECT_EQ(world.Statistics().size(), 2u) << "each player's match reached the backend once";
 }
 
 bool BackInTheMenuWithAPopup(const Trace& trace, double after) {

@@ -3,15 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "GameHarness.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
+#include "game/IPlayer.h"
 #include "game/LevelMgr.h"
 #include "game/TurnMgr.h"
 #include "game/Wand.h"
+#include "network/Connection.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/ui/UIText.h"
@@ -145,14 +148,15 @@ TEST(LeaveMoments, TheGuestGoesAndTheHostCanStillFinish) {
             ReachMoment(m, moment);
             if (HasFatalFailure()) return;
             Leave(*m.guest, killed);
-            ASSERT_TRUE(PlayUntil(m.h, [&] { return m.host.Room().PlayerList().size() == 1; }));
+            // A killed player's seat waits out its time-to-live before the robot takes over.
+            ASSERT_TRUE(PlayUntil(m.h, [&] { return m.host.Room().PlayerList(true).size() == 1; }));
             if (moment == Moment::Finished) {
                 EXPECT_EQ(m.host.StateName(), "FinishedGameState");
                 m.host.Controller().RepeatMatch();
             }
             ASSERT_TRUE(PlayUntil(m.h, [&] { return m.host.StateName() == "FinishedGameState"; }))
                 << "the host plays on against the robot; now " << m.host.StateName();
-            EXPECT_EQ(RobotWands(m.host.world), 1);
+            EXPECT_EQ(RobotWands(m.host.world), 1) << m.host.Room().PlayerList(true).size();
         }
     }
 }
@@ -204,6 +208,60 @@ TEST(JoinMoments, ASecondPlayerRestartsTheMatchAtAnyMomentAndBothFinishIt) {
         EXPECT_NE(m.host.Model().FinalWinningPlayer(), nullptr) << "a player, never the robot, wins a two-player match";
         EXPECT_EQ(RobotWands(m.guest->world), 0);
     }
+}
+
+}  // namespace
+}  // namespace tower::test
+
+namespace tower::test {
+namespace {
+
+/// Freezes the client long enough for both ends of its link to give it up, then lets it run.
+void DropConnection(GameHarness& h, GameClient& c, const GameClient& other) {
+    c.frozen = true;
+    ASSERT_TRUE(PlayUntil(h, [&] {
+        const auto list = other.Room().PlayerList(true);
+        return std::any_of(list.begin(), list.end(), [](const rooms::Player* p) { return p->IsInactive(); });
+    })) << "the room marks the silent player inactive";
+    c.frozen = false;
+}
+
+TEST(Rejoin, ADroppedPlayerGetsItsSeatObjectsScoreAndTurnBackAndTheMatchGoesOn) {
+    for (const bool hostDrops : {false, true}) {
+        SCOPED_TRACE(hostDrops ? "the host drops" : "the guest drops");
+        Match m;
+        m.Start();
+        m.Joined();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(PlayUntil(m.h, [&] { return m.host.StateName() == "ScoringGameState"; }));
+        ASSERT_TRUE(PlayUntil(m.h, [&] { return m.host.StateName() == "PlayingGameState" && AnyBlock(m.guest->world); }));
+        GameClient& dropper = hostDrops ? m.host : *m.guest;
+        const int actor = dropper.Room().LocalPlayer()->ActorNumber();
+        const engine::GameObject* rig = dropper.Model().CurrentPlayer()->SceneObject();
+        const int level = m.host.Model().CurrentLevel();
+        DropConnection(m.h, dropper, hostDrops ? *m.guest : m.host);
+        ASSERT_TRUE(PlayUntil(m.h, [&] { return dropper.Room().InRoom() && !dropper.Controller().IsRejoining(); }))
+            << "the drop is noticed and the seat taken back";
+        EXPECT_EQ(dropper.Room().LocalPlayer()->ActorNumber(), actor);
+        EXPECT_EQ(dropper.Model().CurrentPlayer()->SceneObject(), rig) << "its objects matched up, not made anew";
+        EXPECT_EQ(m.host.Model().CurrentLevel(), level) << "no restart";
+        EXPECT_EQ(RobotWands(m.host.world), 0);
+        ASSERT_TRUE(PlayUntil(m.h, [&] {
+            return m.host.StateName() == "FinishedGameState" && m.guest->StateName() == "FinishedGameState";
+        })) << "host " << m.host.StateName() << ", guest " << m.guest->StateName();
+    }
+}
+
+TEST(Rejoin, PastTheTimeToLiveTheHostGoesOnAgainstTheRobot) {
+    Match m;
+    for (Connection* connection : m.host.world.FindObjectsOfType<Connection>()) connection->playerTtlMs = 1000;
+    m.Start();
+    m.Joined();
+    if (HasFatalFailure()) return;
+    m.guest->frozen = true;
+    ASSERT_TRUE(PlayUntil(m.h, [&] { return m.host.Room().PlayerList(true).size() == 1; }));
+    EXPECT_EQ(RobotWands(m.host.world), 1);
+    ASSERT_TRUE(PlayUntil(m.h, [&] { return m.host.StateName() == "FinishedGameState"; }));
 }
 
 }  // namespace

@@ -236,7 +236,7 @@ TEST(KeyCatalogues, NamesListEveryMemberInOrder) {
         joined += key.Key();
     }
     EXPECT_EQ(joined, R3::strings::Names);
-    EXPECT_EQ(std::size(R3::strings::All), 30u);
+    EXPECT_EQ(std::size(R3::strings::All), 32u);
     EXPECT_EQ(R3::strings::Robot.Key(), LanCode::Robot);
 
     StoreWorld s = EnglishAndChinese();

@@ -41,6 +41,8 @@ public:
     virtual void OnPlayerLeftRoom(Player* /*otherPlayer*/) {}
     virtual void OnPlayerPropertiesUpdate(Player* /*target*/, const Table& /*changedProps*/) {}
     virtual void OnMasterClientSwitched(Player* /*newMasterClient*/) {}
+    /// A player's connection dropped (its seat waits) or it rejoined into that seat.
+    virtual void OnPlayerActivityChanged(Player* /*player*/, bool /*active*/) {}
 };
 
 struct EventData {

@@ -54,6 +54,7 @@ bool Client::Connect(const ClientSettings& s, const std::string& version) {
     pendingRejoin = false;
     redirecting = false;
     roomServer = {};
+    if (suspended) ClearRoom();
     return StartConnect(ConfiguredServer());
 }
 
@@ -98,6 +99,7 @@ bool Client::StartConnect(Endpoint endpoint) {
 }
 
 void Client::Disconnect() {
+    if (state == ClientState::Disconnected && suspended) ClearRoom();  // no rejoin after all
     if (state == ClientState::Disconnected || state == ClientState::Disconnecting) return;
     disconnectRequested = true;
     pendingRejoin = false;
@@ -107,6 +109,16 @@ void Client::Disconnect() {
     } else {
         HandleDisconnect(static_cast<std::uint32_t>(DisconnectCause::ClientLogic));
     }
+}
+
+void Client::LeaveAndDisconnect() {
+    if (InRoom() && peer) {
+        lastRoom.clear();
+        Send(Message{Op::LeaveRoom, {{param::Inactive, false}}});
+        // Sent now: disconnecting drops whatever is still queued.
+        if (host) enet_host_flush(host.get());
+    }
+    Disconnect();
 }
 
 bool Client::ReconnectAndRejoin() {
@@ -172,10 +184,12 @@ bool Client::LeaveRoom(bool becomeInactive) {
     return true;
 }
 
-std::vector<Player*> Client::PlayerList() const {
+std::vector<Player*> Client::PlayerList(bool withInactive) const {
     std::vector<Player*> list;
     if (!InRoom()) return list;
-    for (const auto& [number, player] : players) list.push_back(player.get());
+    for (const auto& [number, player] : players) {
+        if (withInactive || !player->inactive) list.push_back(player.get());
+    }
     list.push_back(localPlayer.get());
     std::sort(list.begin(), list.end(), [](const Player* a, const Player* b) { return a->ActorNumber() < b->ActorNumber(); });
     return list;
@@ -189,7 +203,8 @@ Player* Client::GetPlayer(int actorNumber) const {
 }
 
 Player* Client::NextPlayer(int actorNumber) const {
-    const auto list = PlayerList();
+    // A seat waiting for its player keeps its place in the order.
+    const auto list = PlayerList(true);
     if (list.size() < 2) return nullptr;
     for (Player* p : list) {
         if (p->ActorNumber() > actorNumber) return p;
@@ -385,7 +400,11 @@ void Client::HandleDisconnect(std::uint32_t data) {
         lastRoom = room.name;
         lastActor = localPlayer->ActorNumber();
     }
-    ClearRoom();
+    if (wasInRoom && cause == DisconnectCause::Timeout) {
+        suspended = true;
+    } else {
+        ClearRoom();
+    }
     peer = nullptr;
     host.reset();
     state = ClientState::Disconnected;
@@ -478,6 +497,10 @@ void Client::OnRedirect(const Message& message) {
 }
 
 void Client::OnJoined(const Message& message) {
+    if (suspended && message.Int(param::Actor) == lastActor && message.String(param::RoomName) == lastRoom) {
+        ResumeRoom(message);
+        return;
+    }
     ClearRoom();
     state = ClientState::Joined;
     roomServer = connectedTo;
@@ -530,6 +553,7 @@ void Client::OnFailed(const Message& message) {
     const std::string text = message.String(param::Message);
     const bool matchmaking = op == Op::JoinRandom || op == Op::CreateRoom || op == Op::JoinRoom;
     if (matchmaking && state == ClientState::Joining) state = ClientState::ConnectedToMaster;
+    if (op == Op::JoinRoom && suspended) ClearRoom();  // the seat is gone: so are the kept objects
     engine::LogWarning("{0}(): the room server refused it: {1} ({2})", OpName(op), text, code);
     switch (op) {
         case Op::JoinRandom:
@@ -573,7 +597,24 @@ Player& Client::AddRemotePlayer(const Table& player) {
 
 void Client::OnPlayerEntered(const Message& message) {
     if (!InRoom()) return;
-    Player& player = AddRemotePlayer(message.TableParam(param::Players));
+    const Table& entry = message.TableParam(param::Players);
+    const Value* actor = entry.Get(param::Actor);
+    if (const auto known = players.find(actor ? static_cast<int>(actor->AsInt()) : 0); known != players.end()) {
+        // Back in its seat after a drop: the same player, not a newcomer.
+        Player& back = *known->second;
+        if (const Value* props = entry.Get(param::Properties); props && props->IsTable()) back.properties = *props->AsTable();
+        back.inactive = false;
+        back.rejoined = true;
+        const engine::Ref<Player> alive(&back);
+        Notify<InRoomCallbacks>([&](InRoomCallbacks& c) {
+            if (alive) c.OnPlayerActivityChanged(alive.Get(), true);
+        });
+        Notify<InRoomCallbacks>([&](InRoomCallbacks& c) {
+            if (alive) c.OnPlayerEnteredRoom(alive.Get());
+        });
+        return;
+    }
+    Player& player = AddRemotePlayer(entry);
     const engine::Ref<Player> alive(&player);
     Notify<InRoomCallbacks>([&](InRoomCallbacks& c) {
         if (alive) c.OnPlayerEnteredRoom(alive.Get());
@@ -583,7 +624,19 @@ void Client::OnPlayerEntered(const Message& message) {
 void Client::OnPlayerLeft(const Message& message) {
     const auto it = players.find(static_cast<int>(message.Int(param::Actor)));
     if (it == players.end()) return;
+    if (message.Bool(param::Inactive, false)) {
+        it->second->inactive = true;
+        const engine::Ref<Player> alive(it->second.get());
+        Notify<InRoomCallbacks>([&](InRoomCallbacks& c) {
+            if (alive) c.OnPlayerLeftRoom(alive.Get());
+        });
+        Notify<InRoomCallbacks>([&](InRoomCallbacks& c) {
+            if (alive) c.OnPlayerActivityChanged(alive.Get(), false);
+        });
+        return;
+    }
     std::unique_ptr<Player> leaving = std::move(it->second);
+    leaving->inactive = false;  // gone for good, its seat too
     players.erase(it);
     Player* raw = leaving.get();
     Notify<InRoomCallbacks>([raw](InRoomCallbacks& c) { c.OnPlayerLeftRoom(raw); });
@@ -660,9 +713,79 @@ void Client::ClearRoom() {
     for (auto* object : doomed) world.Destroy(object);
     players.clear();
     sceneOwners.clear();
+    suspended = false;
     masterActor = 0;
     localPlayer->actorNumber = 0;
     room = RoomInfo{};
+}
+
+void Client::ResumeRoom(const Message& message) {
+    suspended = false;
+    state = ClientState::Joined;
+    room.name = message.String(param::RoomName);
+    room.maxPlayers = static_cast<int>(message.Int(param::MaxPlayers));
+    room.isOpen = message.Bool(param::Open, true);
+    room.isVisible = message.Bool(param::Visible, true);
+    lastToken = message.Int(param::Token);
+    masterActor = static_cast<int>(message.Int(param::Master));
+    std::map<int, std::unique_ptr<Player>> kept = std::move(players);
+    players.clear();
+    for (const Value& entry : message.ArrayParam(param::Players)) {
+        const Table* player = entry.AsTable();
+        const Value* actor = player ? player->Get(param::Actor) : nullptr;
+        if (!actor) continue;
+        const int number = static_cast<int>(actor->AsInt());
+        const Value* props = player->Get(param::Properties);
+        if (number == localPlayer->actorNumber) {
+            localPlayer->properties = props && props->IsTable() ? *props->AsTable() : Table{};
+        } else if (auto it = kept.find(number); it != kept.end()) {
+            if (props && props->IsTable()) it->second->properties = *props->AsTable();
+            it->second->inactive = false;
+            players[number] = std::move(it->second);
+        } else {
+            AddRemotePlayer(*player);
+        }
+    }
+    sceneOwners.clear();
+    for (const auto& [key, owner] : message.TableParam(param::SceneOwners)) {
+        sceneOwners[std::atoi(key.String().c_str())] = static_cast<int>(owner.AsInt());
+    }
+    // Objects the room still holds keep their scene objects (so whatever points at them stays
+    // valid) and take the room's owner and latest state; the rest went while this client was away.
+    std::map<int, const Table*> live;
+    for (const Value& object : message.ArrayParam(param::Objects)) {
+        const Table* t = object.AsTable();
+        const Value* id = t ? t->Get(param::ViewId) : nullptr;
+        if (id) live[static_cast<int>(id->AsInt())] = t;
+    }
+    std::vector<engine::GameObject*> gone;
+    for (auto it = views.begin(); it != views.end();) {
+        NetworkView* view = it->second.Get();
+        if (view && (view->IsSceneView() || live.count(it->first))) {
+            ++it;
+            continue;
+        }
+        if (view) gone.push_back(view->GetGameObject());
+        it = views.erase(it);
+    }
+    for (auto* object : gone) world.Destroy(object);
+    const double now = world.GetTime().unscaledTime;
+    for (auto& [viewId, view] : views) {
+        if (!view) continue;
+        if (view->IsSceneView()) {
+            view->SetOwner(SceneOwner(viewId));
+            continue;
+        }
+        const Table& object = *live.at(viewId);
+        const Value* owner = object.Get(param::Owner);
+        view->SetOwner(owner ? static_cast<int>(owner->AsInt()) : 0);
+        if (const Value* s = object.Get(param::State); s && !s->IsNil() && !view->IsMine()) view->ApplyState(*s, now, true);
+    }
+    Notify<MatchmakingCallbacks>([](MatchmakingCallbacks& c) { c.OnJoinedRoom(); });
+    for (const auto& [viewId, object] : live) {
+        if (!InRoom()) return;
+        if (!views.count(viewId)) Spawn(*object, true, nullptr);
+    }
 }
 
 void Client::RegisterSceneView(NetworkView* view) {

@@ -40,6 +40,8 @@ public:
     /// room server is started inside this client on a free loopback port.
     bool Connect(const ClientSettings& settings, const std::string& appVersion);
     void Disconnect();
+    /// Leaves the room for good (its seat freed at once, no rejoin), then disconnects.
+    void LeaveAndDisconnect();
     /// After a lost connection: connects again and takes the old seat of the last room back.
     /// True when the request could be sent.
     bool ReconnectAndRejoin();
@@ -65,8 +67,9 @@ public:
     const RoomInfo& CurrentRoom() const { return room; }
 
     Player* LocalPlayer() const { return localPlayer.get(); }
-    /// The active players of the room, by ascending actor number.
-    std::vector<Player*> PlayerList() const;
+    /// The active players of the room, by ascending actor number; with `withInactive` also those
+    /// whose seat waits for their rejoin.
+    std::vector<Player*> PlayerList(bool withInactive = false) const;
     Player* GetPlayer(int actorNumber) const;
     Player* MasterClient() const { return GetPlayer(masterActor); }
     /// The player with the next higher actor number after `actorNumber`, wrapping to the lowest;
@@ -119,6 +122,8 @@ private:
     /// Creates a networked object from its table; `announce` (own objects) is sent once it exists.
     NetworkView* Spawn(const Table& object, bool snap, const Message* announce);
     void ClearRoom();
+    /// Matches the rejoined room's players and objects with the ones kept since the drop.
+    void ResumeRoom(const Message& joined);
     Player& AddRemotePlayer(const Table& player);
     int NextViewId();
 
@@ -149,6 +154,9 @@ private:
     ClientState state = ClientState::Disconnected;
     bool disconnectRequested = false;
     bool pendingRejoin = false;
+    /// After a dropped connection: the room's players and objects stay, to be matched up again
+    /// by a rejoin rather than made anew.
+    bool suspended = false;
     Op pendingOp = Op::Hello;
     Message pendingRequest{Op::Hello, {}};  ///< the matchmaking request, sent again after a redirect
     bool redirecting = false;

@@ -18,6 +18,10 @@ public:
     bool IsLocal() const { return isLocal; }
     bool IsMasterClient() const;
     const std::string& NickName() const { return nickName; }
+    /// Its connection dropped and its seat waits for it to rejoin.
+    bool IsInactive() const { return inactive; }
+    /// It came back into its seat after a drop (so its entering is no newcomer's).
+    bool HasRejoined() const { return rejoined; }
 
     /// The local copy of this player's table; editing it changes nothing on the server.
     const Table& CustomProperties() const { return properties; }
@@ -33,6 +37,8 @@ private:
     Client& client;
     int actorNumber = 0;
     bool isLocal = false;
+    bool inactive = false;
+    bool rejoined = false;
     std::string nickName;
     Table properties;
 };

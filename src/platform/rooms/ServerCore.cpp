@@ -311,7 +311,7 @@ void ServerCore::AddActor(Session& session, ServerRoom& room, const Table& prope
     session.room = room.name;
     session.actor = number;
     const ServerActor& stored = room.actors[number] = std::move(actor);
-    if (room.master == 0 || !room.actors.count(room.master) || !room.actors.at(room.master).IsActive()) {
+    if (!room.HoldsMasterSeat()) {
         room.master = stored.number;
     }
     SendJoined(session, room, stored, created);
@@ -331,7 +331,7 @@ void ServerCore::Reactivate(Session& session, ServerRoom& room, ServerActor& act
     actor.session = session.id;
     session.room = room.name;
     session.actor = actor.number;
-    if (!room.actors.count(room.master) || !room.actors.at(room.master).IsActive()) room.master = actor.number;
+    if (!room.HoldsMasterSeat()) room.master = actor.number;
     SendJoined(session, room, actor, false);
     SendToRoom(room, Message{Op::PlayerEntered, {{param::Players, Value(PlayerTable(actor))}}}, actor.number);
 }
@@ -420,8 +420,9 @@ void ServerCore::RemoveActor(ServerRoom& room, int number) {
 }
 
 void ServerCore::SwitchMasterIfGone(ServerRoom& room) {
-    const auto it = room.actors.find(room.master);
-    if (it != room.actors.end() && it->second.IsActive()) return;
+    // A master whose connection dropped keeps the role while its seat waits: it alone holds
+    // what the room's game needs to go on, and it is likely back within the time-to-live.
+    if (room.HoldsMasterSeat()) return;
     const int next = room.LowestActive();
     room.master = next;
     if (next != 0) SendToRoom(room, Message{Op::MasterChanged, {{param::Master, next}}}, 0);
@@ -456,7 +457,11 @@ void ServerCore::Tick() {
                 expired.push_back(number);
             }
         }
-        for (const int number : expired) RemoveActor(*room, number);
+        for (const int number : expired) {
+            RemoveActor(*room, number);
+            SendToRoom(*room, Message{Op::PlayerLeft, {{param::Actor, number}, {param::Inactive, false}}}, number);
+        }
+        if (!expired.empty()) SwitchMasterIfGone(*room);
         if (room->ActiveCount() == 0) empty.push_back(name);
     }
     for (const auto& name : empty) CloseRoomIfDone(name);

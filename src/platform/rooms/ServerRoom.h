@@ -72,6 +72,8 @@ struct ServerRoom {
         return n;
     }
     bool HasSeat() const { return maxPlayers <= 0 || static_cast<int>(actors.size()) < maxPlayers; }
+    /// The master is in the room, connected or with its seat waiting for a rejoin.
+    bool HoldsMasterSeat() const { return master != 0 && actors.count(master) > 0; }
     int LowestActive() const {
         for (const auto& [number, actor] : actors) {
             if (actor.IsActive()) return number;
