@@ -22,7 +22,8 @@ void Target::PlaySound() {
 
 void Target::OnCollisionEnter(const engine::Collision& collision) {
     GameModel* model = GameModel::Instance(GetWorld());
-    if (!model || (view && !view->IsMine()) || !model->isStarted) return;
+    // A target whose tower was just replaced (a match restarted as it fell) ends no round.
+    if (!model || (view && !view->IsMine()) || !model->isStarted || GetGameObject()->IsDestroyPending()) return;
     const int layer = collision.gameObject ? collision.gameObject->Layer() : -1;
     if (layer != engine::NameToLayer("Ground") && layer != engine::NameToLayer("Desk")) return;
     if (view) view->RPC("PlaySound", rooms::RpcTarget::All);

@@ -49,8 +49,8 @@ int ExpectTowersAgree(const Trace& master, const Trace& joiner, double tolerance
     int compared = 0;
     for (const auto& [key, tower] : TowersByPieces(joiner)) {
         const auto it = masterTowers.find(key);
-        // Standing: neither peer saw a piece move for half a second.
-        if (it == masterTowers.end() || it->second["stillFor"].get<double>() < 0.5 || tower["stillFor"].get<double>() < 0.5) {
+        // Standing: neither peer saw a piece move for a quarter of a second.
+        if (it == masterTowers.end() || it->second["stillFor"].get<double>() < 0.25 || tower["stillFor"].get<double>() < 0.25) {
             continue;
         }
         ++compared;
