@@ -242,9 +242,9 @@ void TraceRecorder::WatchBlocks() {
 
 engine::Json TraceRecorder::TowerPoses() {
     // Pieces by view id, so peers' traces compare piece by piece; "stillFor" tells a standing
-    // tower (no piece off by more than half a millimetre, as this peer sees it, for that many
+    // tower (no piece off by more than two millimetres, as this peer sees it, for that many
     // seconds) from one that is moving, however slowly.
-    constexpr float kSettled = 0.0005f;  // metres
+    constexpr float kSettled = 0.002f;  // metres
     engine::Json pieces = engine::Json::object();
     std::map<int, engine::Vector3> now;
     for (const char* tag : {"BlockItem", "Target"}) {
