@@ -2,23 +2,37 @@
 
 #include "GameModel.h"
 #include "GameText.h"
+#include "platform/engine/text/Formatter.h"
+#include "platform/rooms/Player.h"
 #include "PlayerProperties.h"
 #include "ui/GameView.h"
 #include "ui/MenuBar.h"
 
 namespace tower {
 
+namespace {
+
+// "You win!", "Robot wins!" or the other player's name with "wins!".
+std::string WinnerLine(engine::World& world, const rooms::Player* winner) {
+    if (winner && winner->IsLocal()) return GetValueOf(world, "YouWin");
+    std::string name = GetValueOf(world, "Robot");
+    const rooms::Value* value = winner ? winner->CustomProperties().Get(PlayerProperty::Name) : nullptr;
+    if (value && value->IsString()) name = value->AsString();
+    return engine::Format(GetValueOf(world, "PlayerWins"), name);
+}
+
+}  // namespace
+
 void FinishedGameState::InitState() {
     BaseGameState::InitState();
-    const rooms::Player* winner = Model().FinalWinningPlayer();
-    std::string message;
-    if (const rooms::Value* name = winner ? winner->CustomProperties().Get(PlayerProperty::Name) : nullptr; name && name->IsString()) {
-        message = name->AsString();
-    } else {
-        message = GetValueOf(World(), "Robot");
-    }
-    if (GameView* view = GameView::Instance(World())) view->ShowWinnerPopupPanel(message, 5.0f);
+    const std::string message = WinnerLine(World(), Model().FinalWinningPlayer());
+    // It stays until the player picks "Play again" or "Main menu" (a negative time: no removal).
+    if (GameView* view = GameView::Instance(World())) view->ShowWinnerPopupPanel(message, -1.0f);
     if (MenuBar* bar = MenuBar::Instance(World())) bar->ShowRoundEndPanel();
+}
+
+void FinishedGameState::FinishState() {
+    if (GameView* view = GameView::Instance(World())) view->ClearUIRoot();
 }
 
 }  // namespace tower

@@ -40,8 +40,7 @@ void EditorSimulator::Update() {
             }
             if (const auto pressed = Cast(ray, LeftReach, "Button")) {
                 hit = *pressed;
-                const auto* button = hit.collider->GetComponent<InteractableButton>();
-                if (button && button->Enabled()) button->onButtonDown.Invoke();
+                if (auto* button = hit.collider->GetComponent<InteractableButton>()) button->Press(nullptr);
             }
             if (const auto block = Cast(ray, LeftReach, "Distructable")) {
                 hit = *block;

@@ -3,10 +3,18 @@
 #include <string>
 
 #include "EditMode.h"
+#include "game/GameModel.h"
+#include "game/TurnMgr.h"
+#include "interaction/InteractableButton.h"
+#include "interaction/Outline.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/rooms/Client.h"
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Layers.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/core/Time.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
@@ -20,6 +28,7 @@ namespace {
 
 constexpr float ReachMetres = 10.0f;
 constexpr float HoverMetres = 0.002f;
+constexpr double MinimumReachSeconds = 0.3;
 
 }  // namespace
 
@@ -36,6 +45,69 @@ engine::GameObject* DesktopPointer::BlockAt(engine::World& world, const engine::
         object = parent ? parent->GetGameObject() : nullptr;
     }
     return object;
+}
+
+InteractableButton* DesktopPointer::ControlAt(engine::World& world, const engine::Camera& camera, engine::Vector2 screen) {
+    engine::PhysicsWorld* physics = world.GetSystem<engine::PhysicsWorld>();
+    if (!physics) return nullptr;
+    // Buttons are trigger volumes on the "Button" layer, so that fingertips pass into them.
+    const auto hits = physics->RaycastAll(camera.ScreenPointToRay(screen), ReachMetres,
+                                          engine::LayerMask::GetMask({"Button"}), true);
+    for (const auto& hit : hits) {
+        engine::GameObject* object = hit.collider ? hit.collider->GetGameObject() : nullptr;
+        if (auto* control = object ? object->GetComponentInParent<InteractableButton>() : nullptr) return control;
+    }
+    return nullptr;
+}
+
+bool DesktopPointer::PointAtControls(const engine::Input& input) {
+    InteractableButton* control = ControlAt(GetWorld(), *camera, input.MousePosition());
+    InteractableButton* lit = control && control->AcceptsPresses() ? control : nullptr;
+    if (lit != pointedControl.Get()) {
+        if (pointedControl) pointedControl->SetPointedAt(false);
+        pointedControl = lit;
+        if (lit) lit->SetPointedAt(true);
+    }
+    if (!control || !input.GetMouseButtonDown(engine::MouseButton::Left)) return false;
+    if (control->Press(nullptr)) ++presses;
+    return true;
+}
+
+namespace {
+
+const engine::Color OutlineGlow{0.55f, 0.45f, 0.1f, 1.0f};
+
+Outline* OutlineOf(engine::GameObject& block) {
+    auto* renderer = block.GetComponentInChildren<engine::MeshRenderer>();
+    if (!renderer) return nullptr;
+    engine::GameObject& shown = *renderer->GetGameObject();
+    auto* outline = shown.GetComponent<Outline>();
+    if (!outline) {
+        renderer->GetMaterial()->SetColor("_EmissionColor", OutlineGlow);
+        outline = shown.AddComponent<Outline>();
+    }
+    return outline;
+}
+
+bool IsMyTurn(const engine::World& world) {
+    const GameModel* model = GameModel::Instance(world);
+    const TurnMgr* turns = TurnMgr::Instance(world);
+    const rooms::Client* client = rooms::Client::Of(world);
+    return model && model->IsPlaying() && turns && client && turns->ShouldPlay(client->LocalPlayer());
+}
+
+}  // namespace
+
+void DesktopPointer::OutlineBlockUnder(const engine::Input& input) {
+    engine::GameObject* block = IsMyTurn(GetWorld()) ? BlockAt(GetWorld(), *camera, input.MousePosition()) : nullptr;
+    if (block && block->IsDestroyPending()) block = nullptr;
+    if (block == outlined.Get()) return;
+    if (outlined) {
+        if (Outline* old = OutlineOf(*outlined)) old->UndoHighlight();
+    }
+    outlined = block;
+    if (!block) return;
+    if (Outline* outline = OutlineOf(*block)) outline->HighLight();
 }
 
 void DesktopPointer::Rest() {
@@ -60,8 +132,8 @@ void DesktopPointer::Drop() {
     });
 }
 
-void DesktopPointer::Carry(const engine::Input& input) {
-    if (input.GetMouseButtonDown(engine::MouseButton::Left)) {
+void DesktopPointer::Carry(const engine::Input& input, bool clickTaken) {
+    if (input.GetMouseButtonDown(engine::MouseButton::Left) && !clickTaken) {
         carried = BlockAt(GetWorld(), *camera, input.MousePosition(), true);
         if (!carried) return;
         carriedYaw = carried->GetTransform()->Rotation().eulerAngles().y;
@@ -96,16 +168,22 @@ void DesktopPointer::Carry(const engine::Input& input) {
 void DesktopPointer::Update() {
     const engine::Input* input = GetWorld().GetSystem<engine::Input>();
     if (!input || !camera || !headset) return;
+    // A click on a control is the control's alone: it takes no block and carries no piece.
+    const bool clickTaken = PointAtControls(*input);
     if (EditMode::IsEditing(GetWorld())) {
         if (sent) Rest();
-        Carry(*input);
+        Carry(*input, clickTaken);
         return;
     }
     if (carried) Drop();
-    if (input->GetMouseButtonDown(engine::MouseButton::Left)) {
+    OutlineBlockUnder(*input);
+    if (input->GetMouseButtonDown(engine::MouseButton::Left) && !clickTaken) {
         pointed = BlockAt(GetWorld(), *camera, input->MousePosition());
+        // A quick click (down and up within a frame) still sends the wand all the way in.
+        sendUntil = GetTime().time + MinimumReachSeconds;
     }
-    if (!input->GetMouseButton(engine::MouseButton::Left) || !pointed || pointed->IsDestroyPending()) {
+    const bool holding = input->GetMouseButton(engine::MouseButton::Left) || GetTime().time < sendUntil;
+    if (!holding || !pointed || pointed->IsDestroyPending()) {
         if (sent) Rest();
         return;
     }

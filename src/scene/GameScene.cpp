@@ -154,7 +154,10 @@ void GameScene::Build(engine::World& world, const GameSceneDef& def) {
     for (const engine::Vector3 position : {def.seat0, def.seat1}) {
         engine::GameObject* seat = world.CreateGameObject("SpawnPoint" + std::to_string(seatId), seats->GetTransform());
         seat->GetTransform()->SetPosition(position);
-        seat->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Plane, engine::Color::white());
+        // A thin disc standing just above the floor (no shared plane to flicker on), 0.4 m across.
+        seat->GetTransform()->SetLocalScale({0.4f, 0.003f, 0.4f});
+        seat->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Cylinder, engine::Color::white())->castShadows =
+            false;
         seat->AddComponent<SpawnPoint>()->spawnpointId = seatId++;
     }
 

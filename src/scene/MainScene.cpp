@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DesktopFraming.h"
 #include "DesktopPointer.h"
+#include "TurnBanner.h"
 #include "interaction/SimulatedHeadset.h"
 #include "platform/xr/CameraRig.h"
 #include "EditMode.h"
@@ -52,6 +54,14 @@ engine::GameObject* AddStatic(engine::World& world, const PieceType& type, engin
     look->GetTransform()->SetLocalScale(type.size);
     look->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, type.color)->castShadows = false;
     return o;
+}
+
+// On the desktop the head is the camera: the head-locked panels (the turn's timer, popups) go to
+// the upper left of the view, beside the tower rather than in front of it.
+void PlaceDesktopFrontPanels(engine::World& world) {
+    const xr::CameraRig* rig = world.FindObjectOfType<xr::CameraRig>();
+    engine::Transform* front = rig && rig->Head() ? rig->Head()->Find("[FrontUI]") : nullptr;
+    if (front) front->SetLocalPosition(MainScene::DesktopFrontUi);
 }
 
 GameSceneDef GameDef(const MainSceneDef& def) {
@@ -220,9 +230,10 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
             }
             // The controls legend rides with the desktop camera, low in its view.
             engine::GameObject* legend = world.CreateGameObject("ControlsLegend", eye->GetTransform());
-            legend->GetTransform()->SetLocalPosition({0.0f, -0.2f, 0.5f});
+            // Close to the eye, so that no part of the table comes between them.
+            legend->GetTransform()->SetLocalPosition(rig ? engine::Vector3{0.0f, -0.2f, 0.5f} : DesktopLegend);
             auto* text = legend->AddComponent<engine::TextMesh>();
-            text->text = rig ? VrSimControlsLegend : ControlsLegend;
+            text->text = rig ? VrSimControlsLegend : "";
             text->characterSize = 0.014f;
             text->color = engine::Color{1.0f, 1.0f, 0.85f, 1.0f};
             BuildEditTable(world);
@@ -230,6 +241,19 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
                 auto* pointer = eye->AddComponent<DesktopPointer>();
                 pointer->camera = scene.desktopCamera;
                 pointer->headset = scene.headset;
+                auto* framing = eye->AddComponent<DesktopFraming>();
+                framing->camera = scene.desktopCamera;
+                framing->orbit = eye->GetComponent<engine::OrbitCamera>();
+                framing->legend = text;
+                framing->headset = scene.headset;
+                framing->pointer = pointer;
+                engine::GameObject* banner = world.CreateGameObject("TurnBanner", eye->GetTransform());
+                banner->GetTransform()->SetLocalPosition(DesktopBanner);
+                auto* bannerText = banner->AddComponent<engine::TextMesh>();
+                bannerText->characterSize = 0.009f;
+                bannerText->color = engine::Color{1.0f, 0.85f, 0.35f, 1.0f};
+                banner->AddComponent<TurnBanner>()->text = bannerText;
+                PlaceDesktopFrontPanels(world);
             }
         }
     }

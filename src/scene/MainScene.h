@@ -13,6 +13,7 @@
 #include "platform/engine/device/DeviceInfo.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/rooms/ClientSettings.h"
+#include "platform/xr/CameraRig.h"
 #include "services/BackendConfig.h"
 
 namespace engine {
@@ -49,8 +50,12 @@ struct MainScene {
     static constexpr engine::Vector3 Seat1{0.0f, 0.0f, 1.0f};
     /// Where the menu bar stands: at seat 0's edge of the table, metres.
     static constexpr engine::Vector3 MenuBarPosition{0.0f, 0.8f, 0.2f};
-    static constexpr const char* ControlsLegend =
-        "Left click a block: the wand takes it   Right drag: look around   Scroll: zoom   Esc: back to the menu";
+    /// Where the controls legend hangs in front of the desktop camera, metres.
+    static constexpr engine::Vector3 DesktopLegend{0.0f, -0.106f, 0.2f};
+    /// Where the turn banner hangs in front of the desktop camera, metres.
+    static constexpr engine::Vector3 DesktopBanner{0.0f, 0.098f, 0.2f};
+    /// Where the head-locked panels hang in front of the desktop camera, metres.
+    static constexpr engine::Vector3 DesktopFrontUi{-0.38f, 0.02f, xr::FrontUiDistance};
     static constexpr const char* VrSimControlsLegend =
         "Mouse: look   Arrows, W/S, wheel: move the hand (Shift: left hand)   Left click: grip   "
         "Right click: trigger   F: A button   M: menu   Esc: free the mouse (click to take it back)";

@@ -1,11 +1,19 @@
 #include "TraceRecorder.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <ostream>
 #include <regex>
 
+#include "DesktopPointer.h"
 #include "game/BaseGameState.h"
+#include "interaction/InteractableButton.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Renderer.h"
+#include "platform/engine/render/TextMesh.h"
 #include "game/GameModel.h"
 #include "game/IPlayer.h"
 #include "game/PlayerProperties.h"
@@ -170,6 +178,8 @@ void TraceRecorder::LateUpdate() {
     WatchTurn();
     WatchBlocks();
     WatchPanels();
+    WatchControls();
+    WatchOwnTurn();
 }
 
 void TraceRecorder::ForwardLog() {
@@ -220,6 +230,39 @@ void TraceRecorder::WatchTurn() {
     lastTurn = turn.empty() ? engine::Json(nullptr) : engine::Json::parse(turn);
     turn = key;
     if (!label.is_null()) Write("turn", {{"player", label}});
+}
+
+void TraceRecorder::WatchOwnTurn() {
+    const rooms::Client* client = rooms::Client::Of(GetWorld());
+    const engine::Json label = TurnLabel();
+    const bool mine = state == "PlayingGameState" && label.is_number() && client && client->LocalPlayer() &&
+                      label == client->LocalPlayer()->ActorNumber();
+    // Due at the start of each own turn and of each round played; written once the tower's
+    // pieces can be hit (a physics step after they were built).
+    if (mine && (!wasOwnTurn || previousState != state)) blocksDue = true;
+    wasOwnTurn = mine;
+    if (mine && blocksDue && WriteBlocksOnScreen()) blocksDue = false;
+}
+
+bool TraceRecorder::WriteBlocksOnScreen() {
+    const engine::Renderer* renderer = GetWorld().GetSystem<engine::Renderer>();
+    const engine::Camera* camera = engine::Camera::Main(GetWorld());
+    if (!renderer || !renderer->HasScreen() || !camera) return true;
+    // Where a click takes each block the camera sees, highest first: [x, y, height in metres].
+    std::vector<std::array<float, 3>> points;
+    for (engine::GameObject* block : GetWorld().FindGameObjectsWithTag("BlockItem")) {
+        if (block->IsDestroyPending()) continue;
+        const engine::Vector3 at = block->GetTransform()->Position();
+        const engine::Vector3 screen = camera->WorldToScreenPoint(at);
+        if (screen.z <= 0.0f || DesktopPointer::BlockAt(GetWorld(), *camera, {screen.x, screen.y}) != block) continue;
+        points.push_back({screen.x, static_cast<float>(camera->PixelHeight()) - screen.y, at.y});
+    }
+    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a[2] > b[2]; });
+    if (points.empty()) return false;
+    engine::Json list = engine::Json::array();
+    for (const auto& p : points) list.push_back({std::lround(p[0]), std::lround(p[1]), p[2]});
+    Write("blocks", {{"points", list}});
+    return true;
 }
 
 void TraceRecorder::WatchBlocks() {
@@ -308,6 +351,61 @@ void TraceRecorder::WatchPanels() {
             WritePanel(*shown.panel);
         }
     }
+}
+
+namespace {
+
+/// The text shown on a control: its 3D label or its canvas text, "" for none.
+std::string ControlLabel(const engine::GameObject& control) {
+    if (const auto* mesh = control.GetComponentInChildren<engine::TextMesh>()) return mesh->text;
+    if (const auto* text = control.GetComponentInChildren<engine::UIText>()) return text->text;
+    return {};
+}
+
+/// The control's box in window pixels from the top-left corner: [x, y, w, h]; null when it is
+/// not in front of the camera.
+engine::Json WindowRect(const engine::Camera& camera, const engine::BoxCollider& box) {
+    const engine::Transform& t = *box.GetTransform();
+    const engine::Vector3 half = box.Size() * 0.5f;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const engine::Vector3 local{box.Center().x + (corner & 1 ? half.x : -half.x),
+                                    box.Center().y + (corner & 2 ? half.y : -half.y),
+                                    box.Center().z + (corner & 4 ? half.z : -half.z)};
+        const engine::Vector3 s = camera.WorldToScreenPoint(t.TransformPoint(local));
+        if (s.z <= 0.0f) return nullptr;
+        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+    }
+    const float height = static_cast<float>(camera.PixelHeight());
+    return {std::lround(x0), std::lround(height - y1), std::lround(x1 - x0), std::lround(y1 - y0)};
+}
+
+}  // namespace
+
+void TraceRecorder::WatchControls() {
+    const engine::Renderer* renderer = GetWorld().GetSystem<engine::Renderer>();
+    const engine::Camera* camera = engine::Camera::Main(GetWorld());
+    if (!renderer || !renderer->HasScreen() || !camera) return;
+    std::map<int, std::string> now;
+    for (InteractableButton* control : GetWorld().FindObjectsOfType<InteractableButton>()) {
+        const engine::GameObject& object = *control->GetGameObject();
+        const auto* box = object.GetComponent<engine::BoxCollider>();
+        if (!box || !object.ActiveInHierarchy()) continue;
+        const engine::Json rect = WindowRect(*camera, *box);
+        if (rect.is_null()) continue;
+        engine::Json fields = {{"id", object.Name()}, {"label", ControlLabel(object)}, {"rect", rect},
+                               {"pressable", box->Enabled() && control->AcceptsPresses()}};
+        std::string line = fields.dump();
+        const int id = object.GetInstanceID();
+        if (shownControls[id] != line) Write("control", fields);
+        now[id] = std::move(line);
+    }
+    for (const auto& [id, line] : shownControls) {
+        if (!line.empty() && !now.contains(id)) {
+            Write("control", {{"id", engine::Json::parse(line)["id"]}, {"hidden", true}});
+        }
+    }
+    shownControls = std::move(now);
 }
 
 void TraceRecorder::WatchPanelsUnder(const engine::Transform* root, int depth) {

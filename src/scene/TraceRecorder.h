@@ -1,11 +1,13 @@
 #pragma once
 // Writes what happens in a game as one JSON object a line, for bots and end-to-end tests:
-// state changes (by state class), panels and popups with their texts, turn changes, removals,
+// state changes (by state class), panels and popups with their texts, the controls a window
+// shows with their rectangles (so a test can click them), turn changes, removals,
 // round results, the match result, the level list and its pictures as they arrive, every sound
 // the device starts (with the device clock, also given on every line), and every log line
 // (backend requests, statistics).
 
 #include <fstream>
+#include <map>
 #include <iosfwd>
 #include <memory>
 #include <map>
@@ -55,6 +57,12 @@ private:
     void WatchTurn();
     void WatchBlocks();
     void WatchPanels();
+    /// With a window: each control's window rectangle as it shows, moves or goes.
+    void WatchControls();
+    /// On the local player's turn, with a window: where each block the camera sees can be
+    /// clicked. False when no block can be hit yet.
+    bool WriteBlocksOnScreen();
+    void WatchOwnTurn();
     void WatchPanelsUnder(const engine::Transform* root, int depth);
     static std::string Texts(const engine::GameObject& panel);
     void WritePanel(const engine::GameObject& panel);
@@ -80,6 +88,9 @@ private:
     std::map<int, engine::Vector3> settledPositions;  ///< by view id, when the tower last moved
     double settledSince = 0.0;                        ///< unscaled seconds
     std::set<int> seenPanels;
+    std::map<int, std::string> shownControls;
+    bool wasOwnTurn = false;
+    bool blocksDue = false;  ///< instance id -> its line as last written
     int level = -1;
     int levelCount = -1;
     int roundsSeen = 0;  ///< round results since the local player joined

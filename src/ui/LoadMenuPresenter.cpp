@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/GameText.h"
 #include "game/LevelMgr.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/log/Log.h"
@@ -36,12 +37,35 @@ void LoadMenuPresenter::Start() {
 }
 
 void LoadMenuPresenter::OnEnable() {
-    if (selectedCount) selectedCount->text = std::string(1, '0');
     for (int slot = 0; slot < static_cast<int>(selectSigns.size()); ++slot) ShowSign(slot, false);
     selectedIndexes.clear();
+    ShowSelectedCount();
+}
+
+void LoadMenuPresenter::ShowSelectedCount() {
+    const LevelMgr* levels = LevelMgr::Instance(GetWorld());
+    const int limit = levels ? levels->count : 5;
+    const int chosen = static_cast<int>(selectedIndexes.size());
+    if (selectedCount) selectedCount->text = engine::Format("{0}/{1}", chosen, limit);
+    if (startReason) startReason->text = chosen < limit ? engine::Format(GetValueOf(GetWorld(), "PickMore"), limit - chosen) : "";
+}
+
+void LoadMenuPresenter::FollowArrivals() {
+    const GameRoundMgr* rounds = GameRoundMgr::Instance(GetWorld());
+    if (!rounds || !rounds->gameRounds || pageSize == 0) return;
+    const auto& cache = rounds->textureCache;
+    const int pictures =
+        static_cast<int>(std::count_if(cache.begin(), cache.end(), [](const auto& picture) { return picture != nullptr; }));
+    const int levels = static_cast<int>(rounds->gameRounds->size());
+    if (levels == totalLevels && pictures == seenPictures) return;
+    totalLevels = levels;
+    seenPictures = pictures;
+    LoadLevels();
+    RefreshSelectionState();
 }
 
 void LoadMenuPresenter::Update() {
+    FollowArrivals();
     if (!downloadStatus) return;
     const GameRoundMgr* rounds = GameRoundMgr::Instance(GetWorld());
     std::string status;
@@ -56,14 +80,18 @@ void LoadMenuPresenter::Update() {
 
 void LoadMenuPresenter::LoadLevels() {
     const int end = startLevel + pageSize;
-    if (end > totalLevels) {
+    // A page past the last level stays away; the last page itself may be partly filled.
+    if (startLevel > 0 && startLevel >= totalLevels) {
         engine::LogWarning(NoEnoughLevels, startLevel, end, totalLevels);
         return;
     }
     const GameRoundMgr* rounds = GameRoundMgr::Instance(GetWorld());
     for (int i = 0; i < pageSize; ++i) {
         const int level = startLevel + i;
-        if (!rounds || !rounds->GetGameRound(level)) continue;
+        if (level >= totalLevels || !rounds || !rounds->GetGameRound(level)) {
+            if (pages[static_cast<size_t>(i)]) pages[static_cast<size_t>(i)]->mainTexture = nullptr;
+            continue;
+        }
         const std::shared_ptr<const engine::Picture> picture = rounds->GetRoundTexture(level);
         if (!picture) {
             engine::LogWarning("There is no texture for game round #{0}", level);
@@ -75,7 +103,7 @@ void LoadMenuPresenter::LoadLevels() {
 }
 
 void LoadMenuPresenter::LoadNextLevels() {
-    if (levelOffset + pageSize > totalLevels) {
+    if (levelOffset >= totalLevels) {
         engine::LogWarning(NoEnoughLevels, levelOffset, levelOffset + pageSize, totalLevels);
         return;
     }
@@ -111,7 +139,7 @@ void LoadMenuPresenter::OnRoundSelected(int index) {
             ShowSign(index, true);
         }
     }
-    if (selectedCount) selectedCount->text = engine::Format("{0}", static_cast<int>(selectedIndexes.size()));
+    ShowSelectedCount();
 }
 
 void LoadMenuPresenter::ShowSign(int slot, bool shown) const {

@@ -1,6 +1,8 @@
 #pragma once
-// The level selection page: pages of level pictures by whole pages, a selection mark per slot
-// and the count of selected levels. The start button reads selectedIndexes in selection order.
+// The level selection page: pages of level pictures (the last page may be partly filled), a
+// selection mark per slot, the count of selected levels out of the match's ("3/5") and why
+// Start is not yet lit. The page follows the level list and the pictures as they arrive,
+// whenever that is. The start button reads selectedIndexes in selection order.
 
 #include <memory>
 #include <vector>
@@ -23,6 +25,8 @@ public:
     engine::Ref<engine::UIText> selectedCount;
     /// "arrived/total" while level pictures are still downloading, empty once all are here.
     engine::Ref<engine::UIText> downloadStatus;
+    /// Why Start is grey ("Pick 2 more to start"), empty once enough levels are chosen.
+    engine::Ref<engine::UIText> startReason;
     std::vector<int> selectedIndexes;  ///< in the order they were selected
 
     void LoadNextLevels();
@@ -41,11 +45,15 @@ public:
 
 private:
     void ShowSign(int slot, bool shown) const;
+    void ShowSelectedCount();
+    /// Loads the page again when the level list or a picture came in since the last look.
+    void FollowArrivals();
 
     int pageSize = 0;
     int startLevel = 0;   ///< level in slot 0
     int levelOffset = 0;  ///< level after the last loaded slot
     int totalLevels = 0;
+    int seenPictures = -1;
 };
 
 }  // namespace tower

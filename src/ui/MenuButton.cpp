@@ -35,7 +35,10 @@ void MenuButton::OnEnable() {
     GetTransform()->SetLocalPosition(originalPos);
 }
 
-void MenuButton::OnDisable() { isHovered = true; }
+void MenuButton::OnDisable() {
+    InteractableButton::OnDisable();
+    isHovered = true;
+}
 
 void MenuButton::Highlight() {
     isHovered = true;
@@ -45,15 +48,26 @@ void MenuButton::Highlight() {
 }
 
 void MenuButton::OnTriggerEnter(engine::Collider* other) {
-    if (isHovered || !other || !IsFingertip(other->GetGameObject()->Name())) return;
+    if (!other || !IsFingertip(other->GetGameObject()->Name())) return;
+    Press(other->GetTransform());
+}
+
+bool MenuButton::AcceptsPresses() const {
     const auto now = static_cast<float>(GetTime().time);
-    if (!(now - triggerTime > confirmInterval)) return;
+    return !isHovered && now - triggerTime > confirmInterval && InteractableButton::AcceptsPresses();
+}
+
+bool MenuButton::Press(engine::Transform* presser) {
+    if (isHovered) return false;
+    const auto now = static_cast<float>(GetTime().time);
+    if (!(now - triggerTime > confirmInterval)) return false;
     triggerTime = now;
-    colliderTransform = other->GetTransform();
+    colliderTransform = presser;
     if (enterSound) engine::AudioSource::PlayClipAtPoint(GetWorld(), enterSound, GetTransform()->Position());
     Vibrate(GetWorld(), colliderTransform.Get(), 1.0f, 0.5f);
     After(0.1f, [this] { TurnOffVibration(); });
     onButtonDown.Invoke();
+    return true;
 }
 
 void MenuButton::TurnOffVibration() { Vibrate(GetWorld(), colliderTransform.Get(), 0.0f, 0.0f); }

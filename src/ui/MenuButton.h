@@ -1,6 +1,7 @@
 #pragma once
-// A menu button pressed by touching it with an index fingertip: debounced, with a click sound
-// and a short vibration of the touching hand. Highlighted (or disabled) it ignores touches.
+// A menu button pressed by touching it with an index fingertip (or clicking it with the desktop
+// pointer): debounced, with a click sound and a short vibration of the touching hand.
+// Highlighted (or disabled) it ignores presses.
 
 #include <memory>
 
@@ -34,6 +35,9 @@ public:
 
     void Highlight();
     void TurnOffVibration();
+
+    bool Press(engine::Transform* presser) override;
+    bool AcceptsPresses() const override;
 
     void Awake() override;
     void OnEnable() override;

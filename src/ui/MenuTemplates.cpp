@@ -8,6 +8,7 @@
 #include "MaterialImage.h"
 #include "MenuBar.h"
 #include "MenuButton.h"
+#include "QuitButton.h"
 #include "PanelBuilder.h"
 #include "SelectionButton.h"
 #include "StartButton.h"
@@ -31,9 +32,10 @@ namespace {
 using engine::TextAnchor;
 using Action = std::function<void(engine::World&)>;
 
-// Pages sit low in front of the player, tilted up towards the eyes.
-constexpr engine::Vector3 PagePosition{0.0f, 1.0f, 0.5f};  // metres from the menu bar
-constexpr float PageTilt = 35.0f;                            // degrees
+// Pages stand on the player's edge of the table, below the central panel, tilted back towards
+// the eyes.
+constexpr engine::Vector3 PagePosition{0.0f, 0.19f, 0.1f};  // metres from the menu bar
+constexpr float PageTilt = 40.0f;                             // degrees
 constexpr engine::Vector3 ButtonSize{0.17f, 0.06f, 0.02f};   // metres
 constexpr int LevelSlots = 4;
 
@@ -115,9 +117,13 @@ void MainMenuPage(engine::GameObject& root) {
                   [](engine::World& w) { WithController(w, [](GameController& c) { c.OnMatchButtonPressed(); }); });
     AddMenuButton(page, "EditGameGround", {"EditGameGround", ""}, {0.1f, row, 0.0f},
                   [](engine::World& w) { WithBar(w, [](MenuBar& bar) { bar.ShowEditMenuPanel(); }); });
-    AddMenuButton(page, "Quit", {"Quit", ""}, {0.3f, row, 0.0f},
-                  [](engine::World& w) { WithController(w, [](GameController& c) { c.QuitGame(); }); },
-                  engine::Color{0.45f, 0.18f, 0.18f, 1.0f});
+    MenuButton& quit = AddMenuButton(page, "Quit", {"Quit", ""}, {0.3f, row, 0.0f}, [](engine::World&) {},
+                                     engine::Color{0.45f, 0.18f, 0.18f, 1.0f});
+    const engine::Ref<QuitButton> confirm(quit.GetGameObject()->AddComponent<QuitButton>());
+    quit.onButtonDown.Clear();
+    quit.onButtonDown.Add([confirm] {
+        if (confirm) confirm->OnButtonPressed();
+    });
 }
 
 void LoadMenuPage(engine::GameObject& root) {
@@ -127,9 +133,11 @@ void LoadMenuPage(engine::GameObject& root) {
                            panels::Accent);
     auto* presenter = page.AddComponent<LoadMenuPresenter>();
     presenter->selectedCount =
-        &panels::Label(board, "SelectedCount", {360, 180}, {120, 50}, 34, TextAnchor::MiddleRight, panels::Ink, "0");
+        &panels::Label(board, "SelectedCount", {360, 180}, {120, 50}, 34, TextAnchor::MiddleRight, panels::Ink);
     presenter->downloadStatus =
-        &panels::Label(board, "DownloadStatus", {360, -180}, {160, 40}, 24, TextAnchor::MiddleRight, panels::Ink);
+        &panels::Label(board, "DownloadStatus", {-320, -72}, {220, 36}, 22, TextAnchor::MiddleLeft, panels::Muted);
+    presenter->startReason =
+        &panels::Label(board, "StartReason", {200, -72}, {460, 36}, 22, TextAnchor::MiddleRight, panels::Muted);
 
     const engine::Ref<LoadMenuPresenter> ref(presenter);
     for (int slot = 0; slot < LevelSlots; ++slot) {
@@ -207,7 +215,7 @@ void RoundEndPage(engine::GameObject& root) {
     engine::GameObject& page = Page(root, "RoundEndPanel", {520, 200});
     AddMenuButton(page, "ContinueMatch", {"ContinueMatch", ""}, {-0.11f, 0.0f, 0.0f},
                   [](engine::World& w) { WithController(w, [](GameController& c) { c.RepeatMatch(); }); });
-    AddMenuButton(page, "EndMatch", {"EndMatch", ""}, {0.11f, 0.0f, 0.0f},
+    AddMenuButton(page, "MainMenu", {"MainMenu", ""}, {0.11f, 0.0f, 0.0f},
                   [](engine::World& w) { WithController(w, [](GameController& c) { c.EndMatch(); }); });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// The menu's login status line: the localized login failure until the lobby knows an account.
+// The menu's login status line: "Signing in…" while the lobby's account bootstrap is under way,
+// the localized login failure once its requests (with their time-outs and retries) have all
+// ended without an account, and nothing as soon as the lobby knows one.
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
@@ -16,6 +18,9 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    bool sawRequests = false;  ///< the backend was asked something since the start
 };
 
 }  // namespace tower

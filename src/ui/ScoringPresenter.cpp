@@ -42,7 +42,12 @@ void ScoringPresenter::UpdateScore(float selfDestroyTime) {
         const rooms::Value* position = properties.Get(PlayerProperty::Position);
         if (!position || !position->IsInt() || position->AsInt() < 0) continue;
         const auto seat = static_cast<size_t>(position->AsInt());
-        Write(_idFields, seat, AsText(properties.Get(PlayerProperty::Name)));
+        std::string name = AsText(properties.Get(PlayerProperty::Name));
+        // "YOU" is the name a player without an account goes by; shown in the player's language.
+        if (name == "YOU" && player->IsLocal()) {
+            if (std::string you = GetValueOf(GetWorld(), "You"); !you.empty()) name = std::move(you);
+        }
+        Write(_idFields, seat, name);
         Write(_scoreFields, seat, AsText(properties.Get(PlayerProperty::RoundScore)));
     }
     if (players.size() <= 1) {

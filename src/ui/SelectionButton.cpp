@@ -10,11 +10,20 @@ namespace tower {
 
 void SelectionButton::OnTriggerEnter(engine::Collider* other) {
     if (!other || !IsFingertip(other->GetGameObject()->Name())) return;
+    Press(other->GetTransform());
+}
+
+bool SelectionButton::AcceptsPresses() const {
+    return static_cast<float>(GetTime().time) - triggerTime > confirmInterval && InteractableButton::AcceptsPresses();
+}
+
+bool SelectionButton::Press(engine::Transform* /*presser*/) {
     const auto now = static_cast<float>(GetTime().time);
-    if (!(now - triggerTime > confirmInterval)) return;
+    if (!(now - triggerTime > confirmInterval)) return false;
     triggerTime = now;
     if (enterSound) engine::AudioSource::PlayClipAtPoint(GetWorld(), enterSound, GetTransform()->Position());
     onButtonDown.Invoke();
+    return true;
 }
 
 }  // namespace tower

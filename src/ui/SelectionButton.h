@@ -1,6 +1,6 @@
 #pragma once
-// A fingertip button without hover state or vibration (the level slots): debounced, with a
-// click sound.
+// A fingertip (or pointer) button without hover state or vibration (the level slots):
+// debounced, with a click sound.
 
 #include <memory>
 
@@ -19,6 +19,8 @@ public:
     std::shared_ptr<engine::AudioClip> enterSound;
     float triggerTime = 0.0f;  ///< game time of the last accepted press
 
+    bool Press(engine::Transform* presser) override;
+    bool AcceptsPresses() const override;
     void OnTriggerEnter(engine::Collider* other) override;
 };
 

@@ -4,6 +4,7 @@
 
 #include "GamePopupPresenter.h"
 #include "LeaderBoardPresenter.h"
+#include "MatchResultPresenter.h"
 #include "MenuTemplates.h"
 #include "MessagePresenter.h"
 #include "PanelBuilder.h"
@@ -31,9 +32,9 @@ using panels::LocalizedLabel;
 // Panels around a seated player, in millimetres from the rig: the central one straight ahead,
 // the profile and the leaderboard to either side, turned towards the player.
 constexpr engine::Vector3 Centre{0.0f, 1350.0f, 750.0f};
-constexpr engine::Vector3 LeftSide{-760.0f, 1350.0f, 560.0f};
-constexpr engine::Vector3 RightSide{760.0f, 1350.0f, 560.0f};
-constexpr float SideYaw = 38.0f;
+constexpr engine::Vector3 LeftSide{-680.0f, 1350.0f, 700.0f};
+constexpr engine::Vector3 RightSide{680.0f, 1350.0f, 700.0f};
+constexpr float SideYaw = 15.0f;
 
 void MainMenuPanel(engine::GameObject& root) {
     panels::MakeCanvas(root);
@@ -51,15 +52,18 @@ void UserProfilePanel(engine::GameObject& root) {
     auto* presenter = root.AddComponent<UserProfilePresenter>();
     engine::GameObject& frame = Frame(root, "Frame", LeftSide, -SideYaw, {520, 440});
     LocalizedLabel(frame, "Title", "UserProfile", {0, 180}, {480, 50}, 34, TextAnchor::MiddleCenter, panels::Accent);
+    // Column heads, so the figures say what they count.
+    LocalizedLabel(frame, "PointsHead", "ProfilePoints", {110, 130}, {150, 30}, 20, TextAnchor::MiddleRight, panels::Muted);
+    LocalizedLabel(frame, "MedalsHead", "ProfileMedals", {222, 130}, {66, 30}, 20, TextAnchor::MiddleRight, panels::Muted);
     constexpr int Rows = 4;
     for (int row = 0; row < Rows; ++row) {
-        const float y = 110.0f - static_cast<float>(row) * 80.0f;
+        const float y = 85.0f - static_cast<float>(row) * 70.0f;
         const std::string name = std::to_string(row);
-        presenter->_idFields.push_back(&Label(frame, "Name" + name, {-90, y}, {280, 40}, 26, TextAnchor::MiddleLeft));
+        presenter->_idFields.push_back(&Label(frame, "Name" + name, {-110, y}, {260, 40}, 26, TextAnchor::MiddleLeft));
         presenter->_scoreFields.push_back(
-            &Label(frame, "Score" + name, {140, y}, {150, 40}, 26, TextAnchor::MiddleRight, panels::Accent));
+            &Label(frame, "Score" + name, {110, y}, {150, 40}, 26, TextAnchor::MiddleRight, panels::Accent));
         presenter->_medalFields.push_back(
-            &Label(frame, "Medals" + name, {225, y}, {40, 40}, 22, TextAnchor::MiddleRight, panels::Muted));
+            &Label(frame, "Medals" + name, {222, y}, {66, 40}, 22, TextAnchor::MiddleRight, panels::Muted));
     }
 }
 
@@ -100,12 +104,17 @@ void ScoringPanel(engine::GameObject& root) {
     Label(frame, "Versus", {0, -70}, {60, 60}, 36, TextAnchor::MiddleCenter, panels::Muted, ":");
 }
 
+// The result of the match: the winner, the final round score, the points and the bonus.
 void WinnerPanel(engine::GameObject& root) {
     panels::MakeCanvas(root);
     auto* presenter = root.AddComponent<WinnerPresenter>();
-    engine::GameObject& frame = Frame(root, "Frame", Centre, 0.0f, {640, 220});
-    Label(frame, "Trophy", {0, 60}, {600, 70}, 56, TextAnchor::MiddleCenter, panels::Accent, "\u2605 \u2605 \u2605");
-    presenter->_winnerField = &Label(frame, "Message", {0, -40}, {600, 80}, 48, TextAnchor::MiddleCenter);
+    auto* result = root.AddComponent<MatchResultPresenter>();
+    engine::GameObject& frame = Frame(root, "Frame", Centre, 0.0f, {640, 360});
+    Label(frame, "Trophy", {0, 130}, {600, 60}, 48, TextAnchor::MiddleCenter, panels::Accent, "\u2605 \u2605 \u2605");
+    presenter->_winnerField = &Label(frame, "Message", {0, 55}, {600, 80}, 52, TextAnchor::MiddleCenter);
+    result->_scoreField = &Label(frame, "Score", {0, -35}, {600, 50}, 32, TextAnchor::MiddleCenter, panels::Accent);
+    result->_pointsField = &Label(frame, "Points", {0, -95}, {600, 40}, 26, TextAnchor::MiddleCenter);
+    result->_bonusField = &Label(frame, "Bonus", {0, -140}, {600, 40}, 24, TextAnchor::MiddleCenter, panels::Muted);
 }
 
 // Popups and the timer hang under the head-locked front anchor.

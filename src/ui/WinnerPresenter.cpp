@@ -8,7 +8,7 @@ namespace tower {
 void WinnerPresenter::UpdateWinner(const std::string& message, float selfDestroyTime) {
     if (_winnerField) _winnerField->text = message;
     PlayAtPanel(*this, audioClip);
-    RemovePanelAfter(*this, selfDestroyTime);
+    if (selfDestroyTime >= 0.0f) RemovePanelAfter(*this, selfDestroyTime);
 }
 
 }  // namespace tower

@@ -19,6 +19,7 @@ public:
     engine::Ref<engine::UIText> _winnerField;
     std::shared_ptr<engine::AudioClip> audioClip;
 
+    /// A negative time leaves the panel up until its anchor is cleared.
     void UpdateWinner(const std::string& message, float selfDestroyTime);
 };
 

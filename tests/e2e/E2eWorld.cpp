@@ -120,8 +120,12 @@ E2eWorld::E2eWorld(bool withBackend, bool withRooms) : certs(test_support::MakeC
 std::filesystem::path E2eWorld::TraceFile(const std::string& name) const { return folder.Path() / (name + ".jsonl"); }
 
 std::unique_ptr<ChildProcess> E2eWorld::StartClient(const std::string& name, std::vector<std::string> extra, int port) {
-    std::vector<std::string> args = {"--headless",
-                                     "--data-dir", (folder.Path() / ("data-" + name)).string(),
+    extra.insert(extra.begin(), "--headless");
+    return StartWindowClient(name, std::move(extra), port);
+}
+
+std::unique_ptr<ChildProcess> E2eWorld::StartWindowClient(const std::string& name, std::vector<std::string> extra, int port) {
+    std::vector<std::string> args = {"--data-dir", (folder.Path() / ("data-" + name)).string(),
                                      "--trace", TraceFile(name).string(),
                                      "--serial", "e2e-" + name,
                                      "--name", name,

@@ -42,6 +42,9 @@ public:
     /// A game client; `roomsPort` other than 0 sends its room traffic there (through a relay); a
     /// "--backend" in `extra` replaces the test backend's URL.
     std::unique_ptr<ChildProcess> StartClient(const std::string& name, std::vector<std::string> extra, int roomsPort = 0);
+    /// The same client in a window on the display named by $DISPLAY (no --headless).
+    std::unique_ptr<ChildProcess> StartWindowClient(const std::string& name, std::vector<std::string> extra,
+                                                    int roomsPort = 0);
     /// An impairment relay in front of the room service (flags of udp-impairment-relay); its port
     /// goes to `port`.
     std::unique_ptr<ChildProcess> StartRelay(const std::string& name, std::vector<std::string> flags, int& port);

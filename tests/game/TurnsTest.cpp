@@ -46,6 +46,8 @@ TEST(Countdown, TicksFromTenToZeroThenRemovesARandomBlockAndPassesTheTurn) {
     h.Step(1);
     GameTimer* timer = Timer(a);
     ASSERT_NE(timer, nullptr);
+    ASSERT_NE(timer->leftTime, nullptr);
+    EXPECT_EQ(timer->leftTime->text, "0:10") << "the whole countdown shows from the turn's first frame";
     std::vector<std::string> texts;
     std::vector<float> at;
     float elapsed = 0.0f;
@@ -58,12 +60,13 @@ TEST(Countdown, TicksFromTenToZeroThenRemovesARandomBlockAndPassesTheTurn) {
             at.push_back(elapsed);
         }
     }
-    const std::vector<std::string> expected{"0:10", "0:09", "0:08", "0:07", "0:06", "0:05",
+    const std::vector<std::string> expected{"0:09", "0:08", "0:07", "0:06", "0:05",
                                             "0:04", "0:03", "0:02", "0:01", "0:00"};
     EXPECT_EQ(texts, expected);
     ASSERT_EQ(at.size(), expected.size());
     EXPECT_NEAR(at.front(), 1.0f, 0.05f);
-    EXPECT_NEAR(at.back(), 11.0f, 0.05f);
+    EXPECT_NEAR(at.back(), 10.0f, 0.05f);
+    EXPECT_NEAR(elapsed, 11.0f, 0.05f) << "the time is up a second after 0:00 shows";
     h.Step(2);
     EXPECT_TRUE(a.Turns().IsRobotTurn) << "the time-up removal passed the turn";
     EXPECT_EQ(a.world.FindGameObjectsWithTag("BlockItem").size(), 1u);

@@ -39,6 +39,10 @@
 #include "platform/engine/render/Light.h"
 #include "platform/xr/ScriptedHeadset.h"
 #include "scene/DesktopPointer.h"
+#include "game/GameController.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "ui/MenuBar.h"
+#include "ui/MenuButton.h"
 #include "scene/MainScene.h"
 #include "scene/SceneSettings.h"
 
@@ -221,9 +225,72 @@ TEST_F(SceneTest, ClickingABlockSendsTheWandIntoItUntilTheButtonIsReleased) {
         const engine::Vector3 wanted = c.reaches ? at : DesktopPointer::RestPosition;
         EXPECT_LT((hand.position - wanted).magnitude(), 0.005f);
         input->ReleaseMouseButton(engine::MouseButton::Left);
-        world.Step(Frame);
+        // A quick click still reaches in for a moment; then the wand goes back to rest.
+        for (int frame = 0; frame < 20; ++frame) world.Step(Frame);
         EXPECT_LT((hand.position - DesktopPointer::RestPosition).magnitude(), 0.005f);
     }
+}
+
+// The window point of a control's centre, pixels from the bottom-left.
+engine::Vector2 ScreenPointOf(const engine::Camera& camera, const engine::GameObject& control) {
+    const auto* box = control.GetComponent<engine::BoxCollider>();
+    const engine::Vector3 s = camera.WorldToScreenPoint(box->GetTransform()->TransformPoint(box->Center()));
+    return {s.x, s.y};
+}
+
+TEST_F(SceneTest, TheMouseLightsAControlAndOneClickPressesItOnceThroughTheFingertipPath) {
+    for (int frame = 0; frame < 30; ++frame) world.Step(Frame);  // past the buttons' first debounce
+    MenuBar* bar = MenuBar::Instance(world);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->ShownPanel(), "MainMenuPanel");
+    auto* pointer = scene.desktopCamera->GetGameObject()->GetComponent<DesktopPointer>();
+    engine::GameObject* newMatch = world.Find("NewMatch");
+    ASSERT_NE(newMatch, nullptr);
+    auto* button = newMatch->GetComponent<MenuButton>();
+    int presses = 0;
+    button->onButtonDown.Add([&] { ++presses; });
+
+    const engine::Vector2 at = ScreenPointOf(*scene.desktopCamera, *newMatch);
+    ASSERT_EQ(DesktopPointer::ControlAt(world, *scene.desktopCamera, at), button);
+    input->MoveMouse(at);
+    world.Step(Frame);
+    EXPECT_TRUE(button->IsPointedAt());
+    input->MoveMouse({2.0f, 2.0f});
+    world.Step(Frame);
+    EXPECT_FALSE(button->IsPointedAt()) << "the light goes with the mouse";
+
+    // Down and up within one frame, as a quick click arrives.
+    input->MoveMouse(at);
+    input->PressMouseButton(engine::MouseButton::Left);
+    world.Step(Frame);
+    input->ReleaseMouseButton(engine::MouseButton::Left);
+    for (int frame = 0; frame < 30; ++frame) world.Step(Frame);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(pointer->Presses(), 1);
+    EXPECT_EQ(bar->ShownPanel(), "LoadMenuPanel");
+}
+
+TEST_F(SceneTest, QuitAsksForASecondPressWithinAFewSeconds) {
+    for (int frame = 0; frame < 30; ++frame) world.Step(Frame);
+    engine::GameObject* quit = world.Find("Quit");
+    ASSERT_NE(quit, nullptr);
+    const GameController* controller = GameController::Instance(world);
+    const engine::Vector2 at = ScreenPointOf(*scene.desktopCamera, *quit);
+    const auto click = [&] {
+        input->MoveMouse(at);
+        input->PressMouseButton(engine::MouseButton::Left);
+        world.Step(Frame);
+        input->ReleaseMouseButton(engine::MouseButton::Left);
+        world.Step(Frame);
+    };
+    click();
+    EXPECT_FALSE(controller->QuitRequested()) << "the first press only asks";
+    for (int frame = 0; frame < 240; ++frame) world.Step(Frame);  // 4 s: the question lapses
+    click();
+    EXPECT_FALSE(controller->QuitRequested()) << "a press after the window asks again";
+    for (int frame = 0; frame < 30; ++frame) world.Step(Frame);  // past the button's debounce
+    click();
+    EXPECT_TRUE(controller->QuitRequested());
 }
 
 }  // namespace

@@ -264,7 +264,7 @@ struct LevelWorld : UiWorld {
     }
 };
 
-TEST(LoadMenuPresenter, PagesByWholePagesAndKeepsMarksAtTheEnds) {
+TEST(LoadMenuPresenter, PagesToAPartlyFilledLastPageAndKeepsMarksAtTheEnds) {
     LevelWorld w;
     w.Step();
     EXPECT_EQ(w.PictureLevel(0), 0);
@@ -281,18 +281,57 @@ TEST(LoadMenuPresenter, PagesByWholePagesAndKeepsMarksAtTheEnds) {
     EXPECT_EQ(w.Marks(), (std::vector<bool>(4, false)));
     w.page->OnRoundSelected(3);  // level 7
 
-    w.page->LoadNextLevels();  // 8 + 4 > 10: the last whole page stays
-    EXPECT_TRUE(log.Contains("LoadNextLevels(): No enough levels! startLevel=8, endIndex=12, totalLevels=10"));
-    EXPECT_EQ(w.page->StartLevel(), 4);
-    EXPECT_EQ(w.PictureLevel(0), 4);
-    EXPECT_EQ(w.Marks(), (std::vector<bool>{false, false, false, true}));
+    w.page->LoadNextLevels();  // levels 8 and 9, two empty slots: no level is out of reach
+    EXPECT_EQ(w.page->StartLevel(), 8);
+    EXPECT_EQ(w.PictureLevel(0), 8);
+    EXPECT_EQ(w.PictureLevel(1), 9);
+    EXPECT_EQ(w.PictureLevel(2), -1) << "an empty slot shows no picture";
+    w.page->OnRoundSelected(2);  // nothing there
+    EXPECT_EQ(w.page->selectedIndexes, (std::vector<int>{1, 7}));
+    w.page->LoadNextLevels();  // past the last level: the page stays
+    EXPECT_TRUE(log.Contains("LoadNextLevels(): No enough levels! startLevel=12, endIndex=16, totalLevels=10"));
+    EXPECT_EQ(w.page->StartLevel(), 8);
 
+    w.page->LoadPrevLevels();
+    EXPECT_EQ(w.Marks(), (std::vector<bool>{false, false, false, true}));
     w.page->LoadPrevLevels();
     w.page->LoadPrevLevels();  // clamps at the first page
     EXPECT_EQ(w.page->StartLevel(), 0);
     EXPECT_EQ(w.PictureLevel(0), 0);
     EXPECT_EQ(w.Marks(), (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(w.page->selectedIndexes, (std::vector<int>{1, 7}));
+}
+
+TEST(LoadMenuPresenter, TheLevelListAndPicturesThatArriveLateAreShownWheneverTheyCome) {
+    LevelWorld w;
+    auto* rounds = tower::GameRoundMgr::Instance(w.world);
+    auto list = std::move(*rounds->gameRounds);
+    auto pictures = std::move(rounds->textureCache);
+    rounds->gameRounds.reset();
+    rounds->textureCache.clear();
+    w.Step();
+    EXPECT_EQ(w.PictureLevel(0), -1) << "nothing to show yet";
+
+    list.resize(6);  // the list comes first, the pictures after it
+    rounds->gameRounds = list;
+    rounds->textureCache.assign(6, nullptr);
+    w.Step();
+    EXPECT_EQ(w.PictureLevel(0), -1);
+    for (int i = 0; i < 6; ++i) rounds->textureCache[static_cast<size_t>(i)] = pictures[static_cast<size_t>(i)];
+    w.Step();
+    EXPECT_EQ(w.PictureLevel(0), 0);
+    EXPECT_EQ(w.PictureLevel(3), 3);
+
+    w.page->LoadNextLevels();
+    EXPECT_EQ(w.PictureLevel(0), 4);
+    EXPECT_EQ(w.PictureLevel(2), -1);
+    // A level recorded since: it joins the partly filled last page as soon as it is in.
+    rounds->gameRounds->push_back(list.front());
+    rounds->textureCache.push_back(pictures[7]);
+    w.Step();
+    EXPECT_EQ(w.PictureLevel(2), 7);
+    w.page->OnRoundSelected(2);
+    EXPECT_EQ(w.page->selectedIndexes, (std::vector<int>{6}));
 }
 
 TEST(LoadMenuPresenter, ShowsHowManyPicturesHaveArrivedUntilAllHave) {
@@ -311,7 +350,7 @@ TEST(LoadMenuPresenter, SelectsAtMostCountLevelsInSelectionOrderAndForgetsOnEnab
     for (const int slot : {2, 0, 3, 1}) w.page->OnRoundSelected(slot);
     w.page->LoadNextLevels();
     w.page->OnRoundSelected(0);  // level 4: the fifth
-    EXPECT_EQ(w.count->text, "5");
+    EXPECT_EQ(w.count->text, "5/5");
     w.page->OnRoundSelected(1);  // a sixth is ignored
     EXPECT_EQ(w.page->selectedIndexes, (std::vector<int>{2, 0, 3, 1, 4}));
     EXPECT_EQ(w.Marks(), (std::vector<bool>{true, false, false, false}));
@@ -321,14 +360,14 @@ TEST(LoadMenuPresenter, SelectsAtMostCountLevelsInSelectionOrderAndForgetsOnEnab
     w.page->LoadNextLevels();
     w.page->OnRoundSelected(1);  // level 5 takes its place at the end
     EXPECT_EQ(w.page->selectedIndexes, (std::vector<int>{2, 3, 1, 4, 5}));
-    EXPECT_EQ(w.count->text, "5");
+    EXPECT_EQ(w.count->text, "5/5");
     w.page->OnRoundSelected(3);  // level 7, again beyond the limit
     EXPECT_EQ(w.page->selectedIndexes.size(), 5u);
 
     w.page->GetGameObject()->SetActive(false);
     w.page->GetGameObject()->SetActive(true);
     EXPECT_TRUE(w.page->selectedIndexes.empty());
-    EXPECT_EQ(w.count->text, "0");
+    EXPECT_EQ(w.count->text, "0/5");
     EXPECT_EQ(w.Marks(), (std::vector<bool>(4, false)));
 }
 

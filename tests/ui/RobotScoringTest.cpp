@@ -71,7 +71,8 @@ TEST(RobotScoring, AfterTheThirdRoundTheBoardShowsThePlayerAndTheLocalizedRobot)
     const engine::GameObject& board = *LiveChildren(root).back();
     ASSERT_EQ(board.Name(), "ScoringPanel");
     const rooms::Player* human = a.Room().LocalPlayer();
-    EXPECT_EQ(tower::PanelText(board, "Frame/Name0"), human->CustomProperties().Get("name")->AsString());
+    ASSERT_EQ(human->CustomProperties().Get("name")->AsString(), "YOU") << "no account: the default name";
+    EXPECT_EQ(tower::PanelText(board, "Frame/Name0"), "你") << "shown in the player's language";
     EXPECT_EQ(tower::PanelText(board, "Frame/Score0"), "1");
     EXPECT_EQ(tower::PanelText(board, "Frame/Name1"), "机器人");
     EXPECT_EQ(tower::PanelText(board, "Frame/Score1"), "2");
@@ -80,7 +81,8 @@ TEST(RobotScoring, AfterTheThirdRoundTheBoardShowsThePlayerAndTheLocalizedRobot)
     h.Step(2);
     const engine::GameObject& winner = *LiveChildren(root).back();
     EXPECT_EQ(winner.Name(), "WinnerPanel");
-    EXPECT_EQ(tower::PanelText(winner, "Frame/Message"), "机器人");
+    EXPECT_EQ(tower::PanelText(winner, "Frame/Message"), "机器人获胜！");
+    EXPECT_EQ(tower::PanelText(winner, "Frame/Score"), "赢得回合 1 : 2");
 }
 
 }  // namespace

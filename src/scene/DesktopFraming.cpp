@@ -1,0 +1,181 @@
+#include "DesktopFraming.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "DesktopPointer.h"
+#include "MainScene.h"
+#include "game/TurnMgr.h"
+#include "platform/rooms/Client.h"
+#include "game/BaseGameState.h"
+#include "game/GameModel.h"
+#include "game/GameText.h"
+#include "game/IPlayer.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/math/Bounds.h"
+#include "platform/engine/math/Mathf.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/TextMesh.h"
+#include "platform/engine/shell/OrbitCamera.h"
+#include "platform/engine/ui/UIElement.h"
+#include "platform/xr/ScriptedHeadset.h"
+#include "interaction/HintRender.h"
+#include "localization/LocalizedString.h"
+#include "ui/MenuBar.h"
+
+namespace tower {
+
+namespace {
+
+constexpr float MenuPitch = 8.0f;    // degrees down
+constexpr float MatchPitch = 24.0f;  // degrees down
+constexpr float LegendSize = 0.0056f;  // metres at the legend's 0.2 m from the eye, on a 16:9 window
+constexpr float WideAspect = 16.0f / 9.0f;
+
+void AddCornersBelow(const engine::Transform* root, std::vector<engine::Vector3>& out) {
+    if (!root || !root->GetGameObject()->ActiveInHierarchy()) return;
+    for (const engine::UIElement* element : root->GetGameObject()->GetComponentsInChildren<engine::UIElement>()) {
+        if (!element->Enabled() || element->size.x <= 0.0f || element->size.y <= 0.0f) continue;
+        engine::Vector3 corners[4];
+        element->WorldCorners(corners);
+        out.insert(out.end(), std::begin(corners), std::end(corners));
+    }
+}
+
+engine::Vector3 CentreOf(const std::vector<engine::Vector3>& points) {
+    engine::Bounds bounds(points.front(), engine::Vector3::zero());
+    for (const engine::Vector3& p : points) bounds.Encapsulate(p);
+    return bounds.center;
+}
+
+std::string StateName(const engine::World& world) {
+    const GameModel* model = GameModel::Instance(world);
+    const BaseGameState* state = model ? model->ActiveGameState() : nullptr;
+    return state ? state->ToString() : "";
+}
+
+}  // namespace
+
+float DesktopFraming::FitDistance(const std::vector<engine::Vector3>& points, engine::Vector3 target,
+                                  const engine::Quaternion& rotation, float fieldOfView, float aspect, float share) {
+    const float tanV = std::tan(fieldOfView * 0.5f * engine::Mathf::Deg2Rad) * share;
+    const float tanH = tanV * aspect;
+    const engine::Vector3 right = rotation * engine::Vector3::right();
+    const engine::Vector3 up = rotation * engine::Vector3::up();
+    const engine::Vector3 forward = rotation * engine::Vector3::forward();
+    float distance = 0.0f;
+    for (const engine::Vector3& p : points) {
+        const engine::Vector3 q = p - target;
+        const float depth = engine::Vector3::Dot(q, forward);
+        distance = std::max(distance, std::abs(engine::Vector3::Dot(q, right)) / tanH - depth);
+        distance = std::max(distance, std::abs(engine::Vector3::Dot(q, up)) / tanV - depth);
+    }
+    return distance;
+}
+
+DesktopFraming::View DesktopFraming::ViewFor(const std::string& stateName) {
+    if (stateName == "MainMenuGameState" || stateName == "LoadingGameState") return View::Menu;
+    if (stateName == "ScoringGameState" || stateName == "FinishedGameState") return View::Result;
+    if (stateName.empty()) return View::None;
+    return View::Match;
+}
+
+std::vector<engine::Vector3> DesktopFraming::PanelCorners(bool sidePanels) const {
+    std::vector<engine::Vector3> points;
+    const GameModel* model = GameModel::Instance(GetWorld());
+    if (const IPlayer* rig = model ? model->CurrentPlayer() : nullptr) {
+        AddCornersBelow(rig->UiRoot(), points);
+        if (sidePanels) {
+            AddCornersBelow(rig->UiRootLeft(), points);
+            AddCornersBelow(rig->UiRootRight(), points);
+        }
+    }
+    if (const MenuBar* bar = MenuBar::Instance(GetWorld())) AddCornersBelow(bar->GetTransform(), points);
+    return points;
+}
+
+void DesktopFraming::Fit() {
+    if (!camera || !orbit) return;
+    std::vector<engine::Vector3> points;
+    float pitch = MenuPitch;
+    float share = PanelMargin;
+    if (view == View::Match) {
+        pitch = MatchPitch;
+        share = TowerShare;
+        for (const char* tag : {"BlockItem", "Target"}) {
+            for (const engine::GameObject* piece : GetWorld().FindGameObjectsWithTag(tag)) {
+                if (!piece->IsDestroyPending()) points.push_back(piece->GetTransform()->Position());
+            }
+        }
+        if (points.empty()) points = {MainScene::TableTop, MainScene::TableTop + engine::Vector3{0.0f, 0.3f, 0.0f}};
+    } else {
+        points = PanelCorners(view == View::Menu);
+    }
+    if (points.empty()) return;
+    const engine::Quaternion rotation = engine::Quaternion::Euler(pitch, 0.0f, 0.0f);
+    orbit->target = CentreOf(points);
+    orbit->pitch = pitch;
+    orbit->yaw = 0.0f;
+    orbit->distance = FitDistance(points, orbit->target, rotation, camera->fieldOfView, aspect, share);
+    orbit->Apply();
+}
+
+void DesktopFraming::Update() {
+    if (!camera) return;
+    const View wanted = ViewFor(StateName(GetWorld()));
+    const MenuBar* bar = MenuBar::Instance(GetWorld());
+    const std::string shownPage = bar ? bar->ShownPanel() : "";
+    const float shape = camera->PixelHeight() > 0
+                            ? static_cast<float>(camera->PixelWidth()) / static_cast<float>(camera->PixelHeight())
+                            : WideAspect;
+    if (wanted != view || shownPage != page || std::abs(shape - aspect) > 1e-3f) {
+        view = wanted;
+        page = shownPage;
+        aspect = shape;
+        framesSinceChange = 0;
+    }
+    // New panels get their place and size in the frames after the change that made them.
+    if (++framesSinceChange <= 3) Fit();
+    ShowHints();
+    if (legend) {
+        const std::string text = GetValueOf(GetWorld(), view == View::Match ? "ControlsLegend" : "MenuLegend");
+        if (legend->text != text) legend->text = text;
+        legend->characterSize = LegendSize * std::min(1.0f, aspect / WideAspect);
+    }
+}
+
+void DesktopFraming::ShowHints() {
+    const TurnMgr* turns = TurnMgr::Instance(GetWorld());
+    const rooms::Client* client = rooms::Client::Of(GetWorld());
+    const bool myTurn = view == View::Match && turns && client && turns->ShouldPlay(client->LocalPlayer());
+    if (wasMyTurn && !myTurn) playedATurn = true;
+    if (view == View::Menu) playedATurn = false;
+    wasMyTurn = myTurn;
+    const char* wanted = nullptr;
+    if (view == View::Menu && pointer && pointer->Presses() == 0) wanted = "HintClickToChoose";
+    if (myTurn && !playedATurn) wanted = "HintClickBlock";
+    const std::string key = wanted ? wanted : "";
+    for (HintRender* hint : GetWorld().FindObjectsOfType<HintRender>()) {
+        // The tip's label is a localized key; on the desktop it speaks of the mouse.
+        if (auto* label = hint->GetGameObject()->GetComponentInChildren<TelvarEngine::Localization::LocalizedString>(true)) {
+            label->SetEnabled(false);
+        }
+        if (key.empty()) {
+            hint->TurnOff();
+        } else if (!hint->IsShown() || hintKey != key) {
+            hint->Display(key);
+        }
+    }
+    hintKey = key;
+}
+
+void DesktopFraming::LateUpdate() {
+    // The camera is the player's head on the desktop: what hangs in front of the head stays in view.
+    if (headset && camera) {
+        const engine::Transform* eye = camera->GetTransform();
+        headset->SetHeadPose(eye->Position(), eye->Rotation());
+    }
+}
+
+}  // namespace tower
