@@ -18,6 +18,7 @@ packages=(
   libcli11-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   wrk xvfb xauth haproxy
+  libx11-dev libxtst-dev xdotool imagemagick python3
   espeak-ng
 )
 
