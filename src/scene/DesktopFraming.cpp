@@ -32,6 +32,7 @@ constexpr float MenuPitch = 8.0f;    // degrees down
 constexpr float MatchPitch = 24.0f;  // degrees down
 constexpr float LegendSize = 0.0056f;  // metres at the legend's 0.2 m from the eye, on a 16:9 window
 constexpr float WideAspect = 16.0f / 9.0f;
+constexpr float ResultShare = 0.7f;
 
 void AddCornersBelow(const engine::Transform* root, std::vector<engine::Vector3>& out) {
     if (!root || !root->GetGameObject()->ActiveInHierarchy()) return;
@@ -111,6 +112,8 @@ void DesktopFraming::Fit() {
         if (points.empty()) points = {MainScene::TableTop, MainScene::TableTop + engine::Vector3{0.0f, 0.3f, 0.0f}};
     } else {
         points = PanelCorners(view == View::Menu);
+        // The scoring board alone would fill the window; it keeps some of the table around it.
+        if (view == View::Result) share = ResultShare;
     }
     if (points.empty()) return;
     const engine::Quaternion rotation = engine::Quaternion::Euler(pitch, 0.0f, 0.0f);

@@ -53,8 +53,8 @@ void UserProfilePanel(engine::GameObject& root) {
     engine::GameObject& frame = Frame(root, "Frame", LeftSide, -SideYaw, {520, 440});
     LocalizedLabel(frame, "Title", "UserProfile", {0, 180}, {480, 50}, 34, TextAnchor::MiddleCenter, panels::Accent);
     // Column heads, so the figures say what they count.
-    LocalizedLabel(frame, "PointsHead", "ProfilePoints", {110, 130}, {150, 30}, 20, TextAnchor::MiddleRight, panels::Muted);
-    LocalizedLabel(frame, "MedalsHead", "ProfileMedals", {222, 130}, {66, 30}, 20, TextAnchor::MiddleRight, panels::Muted);
+    LocalizedLabel(frame, "PointsHead", "ProfilePoints", {95, 130}, {120, 30}, 18, TextAnchor::MiddleRight, panels::Muted);
+    LocalizedLabel(frame, "MedalsHead", "ProfileMedals", {212, 130}, {90, 30}, 18, TextAnchor::MiddleRight, panels::Muted);
     constexpr int Rows = 4;
     for (int row = 0; row < Rows; ++row) {
         const float y = 85.0f - static_cast<float>(row) * 70.0f;

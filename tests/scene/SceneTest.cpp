@@ -42,6 +42,9 @@
 #include "game/GameController.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "ui/MenuBar.h"
+#include "platform/engine/math/Mathf.h"
+#include "platform/engine/ui/UIImage.h"
+#include "scene/DesktopFraming.h"
 #include "ui/MenuButton.h"
 #include "scene/MainScene.h"
 #include "scene/SceneSettings.h"
@@ -268,6 +271,86 @@ TEST_F(SceneTest, TheMouseLightsAControlAndOneClickPressesItOnceThroughTheFinger
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(pointer->Presses(), 1);
     EXPECT_EQ(bar->ShownPanel(), "LoadMenuPanel");
+}
+
+// Each panel's screen rectangle: its backdrop's corners through the camera (pixels, bottom-left).
+struct ScreenRect {
+    std::string name;
+    float x0, y0, x1, y1;
+};
+
+std::vector<ScreenRect> VisiblePanels(engine::World& world, const engine::Camera& camera) {
+    std::vector<ScreenRect> out;
+    for (const engine::UIImage* image : world.FindObjectsOfType<engine::UIImage>()) {
+        const engine::GameObject& object = *image->GetGameObject();
+        if (object.Name() != "Frame" && object.Name() != "Backdrop") continue;
+        engine::Vector3 corners[4];
+        image->WorldCorners(corners);
+        ScreenRect r{object.GetTransform()->Parent()->GetGameObject()->Name(), 1e9f, 1e9f, -1e9f, -1e9f};
+        for (const engine::Vector3& c : corners) {
+            const engine::Vector3 s = camera.WorldToScreenPoint(c);
+            EXPECT_GT(s.z, 0.0f) << r.name << " is in front of the camera";
+            r.x0 = std::min(r.x0, s.x), r.x1 = std::max(r.x1, s.x), r.y0 = std::min(r.y0, s.y), r.y1 = std::max(r.y1, s.y);
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+TEST_F(SceneTest, TheMenusFitEveryWindowShapeWithNoPanelOverAnotherOrPastAnEdge) {
+    struct Case {
+        const char* name;
+        int width, height;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"main menu, 1600x900", 1600, 900, "MainMenuPanel"}, {"main menu, 1280x720", 1280, 720, "MainMenuPanel"},
+        {"main menu, 4:3", 1280, 960, "MainMenuPanel"},      {"level page, 1280x720", 1280, 720, "LoadMenuPanel"},
+        {"level page, 4:3", 1024, 768, "LoadMenuPanel"},     {"edit page, 1600x900", 1600, 900, "EditMenuPanel"},
+    };
+    for (int frame = 0; frame < 10; ++frame) world.Step(Frame);
+    MenuBar* bar = MenuBar::Instance(world);
+    ASSERT_NE(bar, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.desktopCamera->SetPixelSize(c.width, c.height);
+        if (std::string(c.page) == "LoadMenuPanel") bar->ShowLoadMenuPanel();
+        if (std::string(c.page) == "EditMenuPanel") bar->ShowEditMenuPanel();
+        if (std::string(c.page) == "MainMenuPanel") bar->ShowMainMenuPanel();
+        for (int frame = 0; frame < 5; ++frame) world.Step(Frame);
+        const std::vector<ScreenRect> panels = VisiblePanels(world, *scene.desktopCamera);
+        ASSERT_EQ(panels.size(), 4u) << "the three panels and the menu page";
+        for (size_t i = 0; i < panels.size(); ++i) {
+            const ScreenRect& a = panels[i];
+            EXPECT_GE(a.x0, 0.0f) << a.name;
+            EXPECT_GE(a.y0, 0.0f) << a.name;
+            EXPECT_LE(a.x1, static_cast<float>(c.width)) << a.name;
+            EXPECT_LE(a.y1, static_cast<float>(c.height)) << a.name;
+            // Readable: no panel shrinks to a sliver of the window.
+            EXPECT_GT(a.x1 - a.x0, 0.15f * static_cast<float>(c.width)) << a.name;
+            for (size_t j = i + 1; j < panels.size(); ++j) {
+                const ScreenRect& b = panels[j];
+                const float w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+                const float h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+                EXPECT_FALSE(w > 1.0f && h > 1.0f) << a.name << " overlaps " << b.name;
+            }
+        }
+    }
+}
+
+TEST(DesktopFraming, TheTowerTakesItsShareOfTheHeightAtTheFittedDistance) {
+    // A tower 0.4 m tall on the table: at the fitted distance its top and bottom lie at the
+    // share's edges, whatever the window's shape.
+    const std::vector<engine::Vector3> tower = {{0.0f, 0.8f, 0.5f}, {0.0f, 1.2f, 0.5f}};
+    const engine::Vector3 centre{0.0f, 1.0f, 0.5f};
+    for (const float aspect : {16.0f / 9.0f, 4.0f / 3.0f}) {
+        SCOPED_TRACE(aspect);
+        const engine::Quaternion look = engine::Quaternion::Euler(0.0f, 0.0f, 0.0f);
+        const float d = DesktopFraming::FitDistance(tower, centre, look, 60.0f, aspect, DesktopFraming::TowerShare);
+        const float share = 0.2f / (d * std::tan(30.0f * engine::Mathf::Deg2Rad));
+        EXPECT_NEAR(share, DesktopFraming::TowerShare, 1e-3f);
+        EXPECT_GE(share, 1.0f / 3.0f);
+    }
 }
 
 TEST_F(SceneTest, QuitAsksForASecondPressWithinAFewSeconds) {
