@@ -32,8 +32,8 @@ using panels::LocalizedLabel;
 // Panels around a seated player, in millimetres from the rig: the central one straight ahead,
 // the profile and the leaderboard to either side, turned towards the player.
 constexpr engine::Vector3 Centre{0.0f, 1350.0f, 750.0f};
-constexpr engine::Vector3 LeftSide{-680.0f, 1350.0f, 700.0f};
-constexpr engine::Vector3 RightSide{680.0f, 1350.0f, 700.0f};
+constexpr engine::Vector3 LeftSide{-680.0f, 1420.0f, 700.0f};
+constexpr engine::Vector3 RightSide{680.0f, 1420.0f, 700.0f};
 constexpr float SideYaw = 15.0f;
 
 void MainMenuPanel(engine::GameObject& root) {
