@@ -42,6 +42,9 @@
 #include "game/GameController.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "ui/MenuBar.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Renderer.h"
+#include <cmath>
 #include "platform/engine/math/Mathf.h"
 #include "platform/engine/ui/UIImage.h"
 #include "scene/DesktopFraming.h"
@@ -339,6 +342,43 @@ TEST_F(SceneTest, TheMenusFitEveryWindowShapeWithNoPanelOverAnotherOrPastAnEdge)
                 EXPECT_FALSE(w > 1.0f && h > 1.0f) << a.name << " overlaps " << b.name;
             }
         }
+    }
+}
+
+TEST_F(SceneTest, TheFloorAroundTheSeatsIsPlainFloorWithASmallDiscAtEachSeat) {
+    auto* renderer = world.AddSystem<engine::Renderer>();
+    for (int frame = 0; frame < 3; ++frame) world.Step(Frame);
+    engine::GameObject* eye = world.CreateGameObject("FloorCamera");
+    auto* camera = eye->AddComponent<engine::Camera>();
+    constexpr int Size = 240;
+    for (const engine::Vector3 seat : {MainScene::Seat0, MainScene::Seat1}) {
+        SCOPED_TRACE(seat.z);
+        // From above and behind the seat, at a slant a player's orbit reaches.
+        eye->GetTransform()->SetPosition(seat + engine::Vector3{0.9f, 1.2f, seat.z > 0.5f ? 1.2f : -1.2f});
+        eye->GetTransform()->LookAt(seat);
+        camera->SetPixelSize(Size, Size);
+        auto picture = renderer->Capture(world, *camera, Size, Size);
+        ASSERT_TRUE(picture) << picture.error();
+        const auto at = [&](engine::Vector3 p) {
+            const engine::Vector3 s = camera->WorldToScreenPoint(p);
+            return picture->GetPixel(static_cast<int>(s.x), Size - 1 - static_cast<int>(s.y));
+        };
+        // A half ring of floor round the disc, on the side away from the table (which hides the
+        // rest): all one colour, the floor's grey.
+        const float away = seat.z > 0.5f ? 1.0f : -1.0f;
+        const engine::Color32 reference = at(seat + engine::Vector3{0.0f, 0.0f, 0.35f * away});
+        EXPECT_LT(std::abs(reference.r - reference.b), 40) << "grey, not a seat's colour";
+        int off = 0;
+        for (int step = 1; step < 12; ++step) {
+            const float angle = static_cast<float>(step) * 15.0f * engine::Mathf::Deg2Rad * away;
+            for (const float radius : {0.3f, 0.45f}) {
+                const engine::Color32 c = at(seat + engine::Vector3{std::cos(angle) * radius, 0.0f, std::sin(angle) * radius});
+                off += std::abs(c.r - reference.r) + std::abs(c.g - reference.g) + std::abs(c.b - reference.b) > 45;
+            }
+        }
+        EXPECT_LE(off, 4) << "stripes or a seat plane across the floor";
+        const engine::Color32 disc = at(seat + engine::Vector3{0.0f, 0.003f, 0.0f});
+        EXPECT_GT(disc.r + disc.g + disc.b, reference.r + reference.g + reference.b) << "the light disc marks the seat";
     }
 }
 
