@@ -144,8 +144,10 @@ TEST_F(ScreensRender, MainMenuWithLeaderboardAndProfileFromTheBackendInEnglishAn
     const engine::Transform* centre = rig->uiRoot;
     // Names arrive account by account, in any order; the profile shows this device's account.
     ASSERT_TRUE(StepUntil([&] {
+        // A row shows its account id, or nothing, until the account's name has come.
         for (int row = 0; row < 10; ++row) {
-            if (IsNumber(TextAt(right, "Frame/Name" + std::to_string(row)).text)) return false;
+            const std::string name = TextAt(right, "Frame/Name" + std::to_string(row)).text;
+            if (name.empty() || IsNumber(name)) return false;
         }
         return TextAt(left, "Frame/Score0").text == "0";
     }));
