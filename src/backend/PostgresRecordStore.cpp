@@ -21,8 +21,6 @@ constexpr std::size_t maxIdleConnections = 32;
 constexpr long long migrationLockKey = 0x626c6f636b;  // "block"
 constexpr long long exclusiveLockKey = migrationLockKey + 1;
 
-std::string Quote(const char* name) { return std::string("\"") + name + "\""; }
-
 const char* SqlType(ColumnType type) {
     switch (type) {
         case ColumnType::Int: return "BIGINT";
@@ -50,15 +48,6 @@ std::string Parameter(const Json& value, ColumnType type) {
     }
     if (value.is_boolean()) return value.get<bool>() ? "1" : "0";
     return value.dump();
-}
-
-std::string SelectColumns(const RecordKind& kind) {
-    std::string out;
-    for (const Column& c : kind.columns) {
-        if (!out.empty()) out += ", ";
-        out += Quote(c.name);
-    }
-    return out;
 }
 
 Json ReadRow(const pqxx::row& fields, const RecordKind& kind) {
@@ -148,19 +137,19 @@ engine::Status PostgresRecordStore::Migrate() {
         pqxx::work work(*lease);
         work.exec_params("SELECT pg_advisory_xact_lock($1)", migrationLockKey);
         for (const RecordKind* kind : RecordKinds::All()) {
-            std::string sql = "CREATE TABLE IF NOT EXISTS " + Quote(kind->table) + " (" + Quote(kind->key) +
+            std::string sql = "CREATE TABLE IF NOT EXISTS " + QuotedName(kind->table) + " (" + QuotedName(kind->key) +
                               (kind->clientKey ? " BIGINT PRIMARY KEY" : " BIGSERIAL PRIMARY KEY");
             std::string added;
             for (const Column& c : kind->columns) {
                 if (std::string_view(c.name) == kind->key) continue;
                 const std::string column =
-                    Quote(c.name) + " " + SqlType(c.type) + " NOT NULL DEFAULT " + SqlDefault(c.type);
+                    QuotedName(c.name) + " " + SqlType(c.type) + " NOT NULL DEFAULT " + SqlDefault(c.type);
                 sql += ", " + column;
                 // Columns added since the table was made.
                 added += (added.empty() ? "" : ", ") + std::string("ADD COLUMN IF NOT EXISTS ") + column;
             }
             work.exec(sql + ")");
-            if (!added.empty()) work.exec("ALTER TABLE " + Quote(kind->table) + " " + added);
+            if (!added.empty()) work.exec("ALTER TABLE " + QuotedName(kind->table) + " " + added);
         }
         for (const char* index : RecordKinds::Indexes()) work.exec(index);
         work.commit();
@@ -203,11 +192,11 @@ Result<std::optional<Json>> PostgresRecordStore::Create(const RecordKind& kind, 
             marks += ", ";
         }
         parameters.push_back(Parameter(ColumnValue(row, c), c.type));
-        names += Quote(c.name);
+        names += QuotedName(c.name);
         marks += "$" + std::to_string(parameters.size());
     }
-    const std::string sql = "INSERT INTO " + Quote(kind.table) + " (" + names + ") VALUES (" + marks + ")" +
-                            (kind.clientKey ? " ON CONFLICT DO NOTHING" : "") + " RETURNING " + Quote(kind.key);
+    const std::string sql = "INSERT INTO " + QuotedName(kind.table) + " (" + names + ") VALUES (" + marks + ")" +
+                            (kind.clientKey ? " ON CONFLICT DO NOTHING" : "") + " RETURNING " + QuotedName(kind.key);
     auto taken = pool->Take();
     if (!taken) return R::Failure("Create(): " + taken.error());
     Lease lease(*pool, std::move(*taken));
@@ -226,7 +215,7 @@ Result<std::optional<Json>> PostgresRecordStore::Create(const RecordKind& kind, 
 Result<std::optional<Json>> PostgresRecordStore::Find(const RecordKind& kind, long long key) {
     using R = Result<std::optional<Json>>;
     const std::string sql =
-        "SELECT " + SelectColumns(kind) + " FROM " + Quote(kind.table) + " WHERE " + Quote(kind.key) + " = $1";
+        "SELECT " + SelectColumns(kind) + " FROM " + QuotedName(kind.table) + " WHERE " + QuotedName(kind.key) + " = $1";
     auto taken = pool->Take();
     if (!taken) return R::Failure("Find(): " + taken.error());
     Lease lease(*pool, std::move(*taken));
@@ -247,10 +236,10 @@ Result<std::optional<Json>> PostgresRecordStore::Update(const RecordKind& kind, 
         if (std::string_view(c.name) == kind.key) continue;
         if (!sets.empty()) sets += ", ";
         parameters.push_back(Parameter(ColumnValue(row, c), c.type));
-        sets += Quote(c.name) + " = $" + std::to_string(parameters.size());
+        sets += QuotedName(c.name) + " = $" + std::to_string(parameters.size());
     }
     parameters.push_back(std::to_string(key));
-    const std::string sql = "UPDATE " + Quote(kind.table) + " SET " + sets + " WHERE " + Quote(kind.key) + " = $" +
+    const std::string sql = "UPDATE " + QuotedName(kind.table) + " SET " + sets + " WHERE " + QuotedName(kind.key) + " = $" +
                             std::to_string(parameters.size());
     auto taken = pool->Take();
     if (!taken) return R::Failure("Update(): " + taken.error());
@@ -276,15 +265,15 @@ Result<ListResult> PostgresRecordStore::List(const RecordKind& kind, const ListQ
         if (!c) return R::Failure("List(): no column " + name + " in " + kind.table);
         parameters.push_back(Parameter(value, c->type));
         where += where.empty() ? " WHERE " : " AND ";
-        where += Quote(c->name) + " = $" + std::to_string(parameters.size());
+        where += QuotedName(c->name) + " = $" + std::to_string(parameters.size());
     }
     // The total rides along with the page, so both come from one statement and one snapshot; only
     // a page past the end needs the count on its own.
-    const std::string count = "SELECT COUNT(*) FROM " + Quote(kind.table) + where;
+    const std::string count = "SELECT COUNT(*) FROM " + QuotedName(kind.table) + where;
     std::vector<std::string> paged = parameters;
     paged.push_back(std::to_string(query.pageSize));
     paged.push_back(std::to_string(static_cast<long long>(query.page - 1) * query.pageSize));
-    const std::string select = "SELECT " + SelectColumns(kind) + ", (" + count + ") FROM " + Quote(kind.table) +
+    const std::string select = "SELECT " + SelectColumns(kind) + ", (" + count + ") FROM " + QuotedName(kind.table) +
                                where + " ORDER BY " + kind.orderBy + " LIMIT $" + std::to_string(paged.size() - 1) +
                                " OFFSET $" + std::to_string(paged.size());
     auto taken = pool->Take();

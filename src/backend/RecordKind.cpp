@@ -89,6 +89,17 @@ const std::vector<const char*>& RecordKinds::Indexes() {
     return indexes;
 }
 
+std::string QuotedName(const char* name) { return std::string("\"") + name + "\""; }
+
+std::string SelectColumns(const RecordKind& kind) {
+    std::string out;
+    for (const Column& c : kind.columns) {
+        if (!out.empty()) out += ", ";
+        out += QuotedName(c.name);
+    }
+    return out;
+}
+
 engine::Json ColumnValue(const engine::Json& row, const Column& column) {
     const auto it = row.find(column.name);
     if (it != row.end() && !it->is_null()) return *it;

@@ -2,6 +2,7 @@
 // How one kind of record is stored: its table, key and columns. Column names are the record's
 // JSON keys, in the record's order; internal columns are kept by the server and never sent.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct RecordKinds {
     static const std::vector<const char*>& Indexes();
 };
 
+/// A table or column name quoted for SQL (names come from the kinds above, never from input).
+std::string QuotedName(const char* name);
+/// The kind's columns, quoted and comma-separated, in the record's order.
+std::string SelectColumns(const RecordKind& kind);
 /// The row's value of a column, or the column's default (empty text, false, 0) when it is missing.
 engine::Json ColumnValue(const engine::Json& row, const Column& column);
 /// The full row as stored: every column of the kind from `row`, defaults where missing.

@@ -18,19 +18,8 @@ using engine::Json;
 template <class T>
 using Result = engine::Result<T>;
 
-std::string Quote(const char* name) { return std::string("\"") + name + "\""; }
-
 const char* SqlType(ColumnType type) { return type == ColumnType::Text ? "TEXT" : "INTEGER"; }
 const char* SqlDefault(ColumnType type) { return type == ColumnType::Text ? "''" : "0"; }
-
-std::string SelectColumns(const RecordKind& kind) {
-    std::string out;
-    for (const Column& c : kind.columns) {
-        if (!out.empty()) out += ", ";
-        out += Quote(c.name);
-    }
-    return out;
-}
 
 Json ReadRow(sqlite3_stmt* statement, const RecordKind& kind) {
     Json row = Json::object();
@@ -91,11 +80,11 @@ engine::Status SqliteRecordStore::Migrate() {
         return s;
     };
     for (const RecordKind* kind : RecordKinds::All()) {
-        std::string sql = "CREATE TABLE IF NOT EXISTS " + Quote(kind->table) + " (" + Quote(kind->key) +
+        std::string sql = "CREATE TABLE IF NOT EXISTS " + QuotedName(kind->table) + " (" + QuotedName(kind->key) +
                           (kind->clientKey ? " INTEGER PRIMARY KEY" : " INTEGER PRIMARY KEY AUTOINCREMENT");
         for (const Column& c : kind->columns) {
             if (std::string_view(c.name) == kind->key) continue;
-            sql += std::string(", ") + Quote(c.name) + " " + SqlType(c.type) + " NOT NULL DEFAULT " + SqlDefault(c.type);
+            sql += std::string(", ") + QuotedName(c.name) + " " + SqlType(c.type) + " NOT NULL DEFAULT " + SqlDefault(c.type);
         }
         sql += ")";
         if (auto s = db.Exec(sql); !s) return fail(s);
@@ -112,7 +101,7 @@ engine::Status SqliteRecordStore::Migrate() {
         sqlite3_reset(info);
         for (const Column& c : kind->columns) {
             if (std::find(existing.begin(), existing.end(), c.name) != existing.end()) continue;
-            const std::string alter = "ALTER TABLE " + Quote(kind->table) + " ADD COLUMN " + Quote(c.name) + " " +
+            const std::string alter = "ALTER TABLE " + QuotedName(kind->table) + " ADD COLUMN " + QuotedName(c.name) + " " +
                                       SqlType(c.type) + " NOT NULL DEFAULT " + SqlDefault(c.type);
             if (auto s = db.Exec(alter); !s) return fail(s);
         }
@@ -201,11 +190,11 @@ Result<std::optional<Json>> SqliteRecordStore::Create(const RecordKind& kind, co
             names += ", ";
             marks += ", ";
         }
-        names += Quote(c.name);
+        names += QuotedName(c.name);
         marks += "?";
         bound.push_back(&c);
     }
-    const std::string sql = "INSERT INTO " + Quote(kind.table) + " (" + names + ") VALUES (" + marks + ")";
+    const std::string sql = "INSERT INTO " + QuotedName(kind.table) + " (" + names + ") VALUES (" + marks + ")";
 
     return Write([&](SqliteConnection& db) -> R {
         std::string error;
@@ -230,7 +219,7 @@ Result<std::optional<Json>> SqliteRecordStore::Find(const RecordKind& kind, long
     if (!taken) return R::Failure("Find(): " + taken.error());
     ReaderLease lease(*this, std::move(*taken));
     const std::string sql =
-        "SELECT " + SelectColumns(kind) + " FROM " + Quote(kind.table) + " WHERE " + Quote(kind.key) + " = ?";
+        "SELECT " + SelectColumns(kind) + " FROM " + QuotedName(kind.table) + " WHERE " + QuotedName(kind.key) + " = ?";
     std::string error;
     sqlite3_stmt* statement = (*lease).Prepare(sql, error);
     if (!statement) return R::Failure("Find(): " + error);
@@ -255,10 +244,10 @@ Result<std::optional<Json>> SqliteRecordStore::Update(const RecordKind& kind, lo
     for (const Column& c : kind.columns) {
         if (std::string_view(c.name) == kind.key) continue;
         if (!sets.empty()) sets += ", ";
-        sets += Quote(c.name) + " = ?";
+        sets += QuotedName(c.name) + " = ?";
         bound.push_back(&c);
     }
-    const std::string sql = "UPDATE " + Quote(kind.table) + " SET " + sets + " WHERE " + Quote(kind.key) + " = ?";
+    const std::string sql = "UPDATE " + QuotedName(kind.table) + " SET " + sets + " WHERE " + QuotedName(kind.key) + " = ?";
 
     return Write([&](SqliteConnection& db) -> R {
         std::string error;
@@ -284,7 +273,7 @@ Result<ListResult> SqliteRecordStore::List(const RecordKind& kind, const ListQue
         const Column* c = kind.Find(name);
         if (!c) return R::Failure("List(): no column " + name + " in " + kind.table);
         where += where.empty() ? " WHERE " : " AND ";
-        where += Quote(c->name) + " = ?";
+        where += QuotedName(c->name) + " = ?";
     }
     auto taken = TakeReader();
     if (!taken) return R::Failure("List(): " + taken.error());
@@ -299,13 +288,13 @@ Result<ListResult> SqliteRecordStore::List(const RecordKind& kind, const ListQue
 
     ListResult result;
     std::string error;
-    sqlite3_stmt* count = db.Prepare("SELECT COUNT(*) FROM " + Quote(kind.table) + where, error);
+    sqlite3_stmt* count = db.Prepare("SELECT COUNT(*) FROM " + QuotedName(kind.table) + where, error);
     if (!count) return R::Failure("List(): " + error);
     bindFilters(count);
     if (sqlite3_step(count) == SQLITE_ROW) result.total = sqlite3_column_int(count, 0);
     sqlite3_reset(count);
 
-    const std::string sql = "SELECT " + SelectColumns(kind) + " FROM " + Quote(kind.table) + where + " ORDER BY " +
+    const std::string sql = "SELECT " + SelectColumns(kind) + " FROM " + QuotedName(kind.table) + where + " ORDER BY " +
                             kind.orderBy + " LIMIT ? OFFSET ?";
     sqlite3_stmt* statement = db.Prepare(sql, error);
     if (!statement) return R::Failure("List(): " + error);
