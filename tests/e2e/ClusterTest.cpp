@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "E2eWorld.h"
+#include "MatchChecks.h"
 #include "RedisServer.h"
 
 namespace e2e {
@@ -16,11 +17,6 @@ namespace {
 
 const std::vector<std::string> MatchFlags = {"--autoplay", "--quit-after-match", "--rounds", "5",
                                              "--win-screen-timeout", "1.5"};
-
-bool IsPlaying(const Trace& trace) {
-    const auto states = trace.States();
-    return !states.empty() && states.back() == "PlayingGameState";
-}
 
 bool BackInTheMenuWithAPopup(const Trace& trace, double after) {
     const auto states = trace.Events("state");

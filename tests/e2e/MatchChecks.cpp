@@ -60,4 +60,18 @@ void ExpectMatchResultFromRounds(const Trace& trace, int rounds) {
     }
 }
 
+bool IsPlaying(const Trace& trace) {
+    const auto states = trace.States();
+    return !states.empty() && states.back() == "PlayingGameState";
+}
+
+std::vector<std::string> With(std::vector<std::string> flags, std::initializer_list<std::string> more) {
+    flags.insert(flags.end(), more);
+    return flags;
+}
+
+std::vector<std::string> Last(const std::vector<std::string>& all, size_t count) {
+    return all.size() < count ? all : std::vector<std::string>(all.end() - static_cast<long>(count), all.end());
+}
+
 }  // namespace e2e

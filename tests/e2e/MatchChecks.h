@@ -1,6 +1,7 @@
 #pragma once
 // What every finished match in a trace must show, whoever played it.
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,12 @@ namespace e2e {
 
 /// State changes without the ones a state passes through within a frame.
 std::vector<std::string> SettledStates(const Trace& trace);
+/// True once the trace's last state is the playing state.
+bool IsPlaying(const Trace& trace);
+/// The flags with more appended.
+std::vector<std::string> With(std::vector<std::string> flags, std::initializer_list<std::string> more);
+/// The last `count` entries (all of them when there are fewer).
+std::vector<std::string> Last(const std::vector<std::string>& all, size_t count);
 /// Winners of the rounds in order: "Robot" or the actor number.
 std::vector<std::string> RoundWinners(const Trace& trace);
 /// Each round goes to the player whose turn it was when the target fell, never to the one who

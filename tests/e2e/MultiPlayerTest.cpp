@@ -15,20 +15,6 @@ namespace {
 const std::vector<std::string> MatchFlags = {"--autoplay", "--quit-after-match", "--rounds", "3",
                                              "--win-screen-timeout", "2"};
 
-std::vector<std::string> With(std::vector<std::string> flags, std::initializer_list<std::string> more) {
-    flags.insert(flags.end(), more);
-    return flags;
-}
-
-bool IsPlaying(const Trace& trace) {
-    const auto states = trace.States();
-    return !states.empty() && states.back() == "PlayingGameState";
-}
-
-std::vector<std::string> Last(const std::vector<std::string>& all, size_t count) {
-    return all.size() < count ? all : std::vector<std::string>(all.end() - static_cast<long>(count), all.end());
-}
-
 TEST(TwoPlayers, JoinerByMatchmakingRestartsTheMatchAndBothAgreeOnEveryResult) {
     E2eWorld world;
     ASSERT_FALSE(HasFailure()) << world.ServerLogs();
