@@ -1,8 +1,5 @@
 #include "Grabber.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "Grabbable.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
@@ -14,18 +11,18 @@
 
 namespace tower {
 
+template class GripHand<Grabbable>;
+
 using engine::Quaternion;
 using engine::Vector3;
 
-namespace {
+Grabbable* Grabber::grabbedObject() const { return m_grabbedObj.Get(); }
 
-Grabbable* GrabbableOf(const engine::Collider* collider) {
-    return collider ? collider->GetComponentInParent<Grabbable>() : nullptr;
+Grabbable* Grabber::CandidateOf(const engine::Collider* other) const {
+    return other ? other->GetComponentInParent<Grabbable>() : nullptr;
 }
 
-}  // namespace
-
-Grabbable* Grabber::grabbedObject() const { return m_grabbedObj.Get(); }
+bool Grabber::Holding() const { return m_grabbedObj.Get() != nullptr; }
 
 void Grabber::Awake() {
     m_anchorOffsetPosition = GetTransform()->LocalPosition();
@@ -65,31 +62,12 @@ void Grabber::UpdateAnchors() {
     m_lastPos = GetTransform()->Position();
     m_lastRot = GetTransform()->Rotation();
 
-    const float prev = m_prevFlex;
-    m_prevFlex = controller.handTrigger;
-    if (m_prevFlex >= grabBegin && prev < grabBegin) {
-        GrabBegin();
-    } else if (m_prevFlex <= grabEnd && prev > grabEnd) {
-        GrabEnd();
-    }
-}
-
-void Grabber::OnTriggerEnter(engine::Collider* other) {
-    if (Grabbable* grabbable = GrabbableOf(other)) m_grabCandidates.Enter(grabbable);
-}
-
-void Grabber::OnTriggerExit(engine::Collider* other) {
-    if (Grabbable* grabbable = GrabbableOf(other)) m_grabCandidates.Exit(grabbable);
-}
-
-void Grabber::OnDestroy() {
-    if (m_grabbedObj) GrabEnd();
+    FeedGrip(controller.handTrigger);
 }
 
 void Grabber::GrabBegin() {
-    const Vector3 grip = m_gripTransform ? m_gripTransform->Position() : GetTransform()->Position();
-    const auto [closest, closestPoint] = m_grabCandidates.Closest(
-        grip, [](const Grabbable& grabbable) -> const auto& { return grabbable.grabPoints(); },
+    const auto [closest, closestPoint] = candidates.Closest(
+        GripPosition(), [](const Grabbable& grabbable) -> const auto& { return grabbable.grabPoints(); },
         [](const Grabbable& grabbable) { return !grabbable.isGrabbed() || grabbable.allowOffhandGrab(); });
     GrabVolumeEnable(false);
     if (!closest) return;
@@ -164,12 +142,6 @@ void Grabber::GrabbableRelease(Vector3 linearVelocity, Vector3 angularVelocity) 
     if (m_parentHeldObject) held->GetTransform()->SetParent(nullptr, true);
     m_grabbedObj.Reset();
     if (render) render->SetEnabled(true);
-}
-
-void Grabber::GrabVolumeEnable(bool enabled) {
-    if (m_grabVolumeEnabled == enabled) return;
-    m_grabVolumeEnabled = enabled;
-    m_grabCandidates.EnableVolumes(m_grabVolumes, enabled);
 }
 
 void Grabber::OffhandGrabbed(Grabbable* grabbable) {

@@ -1,8 +1,5 @@
 #include "Interactor.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "Interactable.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
@@ -12,6 +9,8 @@
 
 namespace tower {
 
+template class GripHand<Interactable>;
+
 Interactable* Interactor::interactedObject() const { return m_interactedObj.Get(); }
 Interactable* Interactor::hoveredObject() const { return m_hoveredObj.Get(); }
 
@@ -20,13 +19,7 @@ void Interactor::Start() { render = GetComponent<engine::MeshRenderer>(); }
 void Interactor::FixedUpdate() {
     InputHandler* input = InputHandler::Instance(GetWorld());
     if (!input) return;
-    const float prev = m_prevFlex;
-    m_prevFlex = input->GetHandTriggerValue(m_controller);
-    if (m_prevFlex >= grabBegin && prev < grabBegin) {
-        GrabBegin();
-    } else if (m_prevFlex <= grabEnd && prev > grabEnd) {
-        GrabEnd();
-    }
+    FeedGrip(input->GetHandTriggerValue(m_controller));
     const bool activateDown = input->GetActivateButtonDown(m_controller);
     const bool activateUp = input->GetActivateButtonUp(m_controller);
     if (Interactable* held = m_interactedObj.Get()) {
@@ -35,13 +28,15 @@ void Interactor::FixedUpdate() {
     }
 }
 
-void Interactor::OnTriggerEnter(engine::Collider* other) {
-    engine::Log("OnTriggerEnter:{0}", other->Name());
-    Interactable* interactable = other->GetComponent<Interactable>();
-    if (!interactable) return;
-    engine::Log("Interactable:{0}", interactable->Name());
-    interactable->OnHoverEnter(this);
-    m_Candidates.Enter(interactable);
+Interactable* Interactor::CandidateOf(const engine::Collider* other) const {
+    return other->GetComponent<Interactable>();
+}
+
+bool Interactor::Holding() const { return m_interactedObj.Get() != nullptr; }
+
+void Interactor::CandidateEntered(Interactable& interactable) {
+    engine::Log("Interactable:{0}", interactable.Name());
+    interactable.OnHoverEnter(this);
     if (Interactable* closest = GetClosestInteractable()) {
         if (Interactable* previous = m_hoveredObj.Get()) previous->Highlight(false);
         m_hoveredObj = closest;
@@ -49,25 +44,18 @@ void Interactor::OnTriggerEnter(engine::Collider* other) {
     }
 }
 
-void Interactor::OnTriggerExit(engine::Collider* other) {
-    engine::Log("OnTriggerExit:{0}", other->Name());
-    Interactable* interactable = other->GetComponent<Interactable>();
-    if (!interactable) return;
-    if (m_hoveredObj == interactable) m_hoveredObj.Reset();
-    engine::Log("Interactable:{0}", interactable->Name());
-    if (!m_Candidates.Exit(interactable)) return;
-    interactable->OnHoverExit(this);
-}
-
-void Interactor::OnDestroy() {
-    if (m_interactedObj) GrabEnd();
+void Interactor::CandidateLeft(Interactable& interactable, bool wasCounted) {
+    if (m_hoveredObj == &interactable) m_hoveredObj.Reset();
+    engine::Log("Interactable:{0}", interactable.Name());
+    if (wasCounted) interactable.OnHoverExit(this);
 }
 
 Interactable* Interactor::GetClosestInteractable() const {
-    const engine::Vector3 grip = m_gripTransform ? m_gripTransform->Position() : GetTransform()->Position();
-    return m_Candidates
-        .Closest(grip, [](const Interactable& interactable) -> const auto& { return interactable.interactablePoints(); },
-                 [](const Interactable&) { return true; })
+    return candidates
+        .Closest(
+            GripPosition(),
+            [](const Interactable& interactable) -> const auto& { return interactable.interactablePoints(); },
+            [](const Interactable&) { return true; })
         .candidate;
 }
 
@@ -102,12 +90,6 @@ void Interactor::Release() {
 
 void Interactor::Offhand(Interactable* interactable) {
     if (interactable && m_interactedObj == interactable) Release();
-}
-
-void Interactor::GrabVolumeEnable(bool enabled) {
-    if (enabled == m_VolumeEnabled) return;
-    m_VolumeEnabled = enabled;
-    m_Candidates.EnableVolumes(m_grabVolumes, enabled);
 }
 
 engine::MeshRenderer* Interactor::GetInteractorRendering() const { return GetComponent<engine::MeshRenderer>(); }

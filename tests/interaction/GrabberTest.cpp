@@ -130,7 +130,7 @@ TEST(Grabbable, DestroyedWhileHeldIsReleasedFirst) {
     ASSERT_EQ(right->grabbedObject(), ball);
     w.world.DestroyImmediate(ball->GetGameObject());
     EXPECT_EQ(right->grabbedObject(), nullptr);
-    EXPECT_TRUE(right->GrabVolumeEnabled());
+    EXPECT_TRUE(right->VolumeEnabled());
 }
 
 TEST(OffsetGrabbable, StaysWhereTheHandTookItAndTheAttachPointComesBack) {
