@@ -8,7 +8,6 @@
 #include "MainScene.h"
 #include "QuitRelay.h"
 #include "TraceRecorder.h"
-#include "platform/engine/config/CommandLine.h"
 #include "platform/engine/config/Config.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
@@ -16,15 +15,6 @@
 #include "platform/engine/render/Camera.h"
 
 namespace tower {
-
-void BotsDef::AddOptions(engine::CommandLine& cli) {
-    cli.Option("trace", "Write what happens, one JSON object a line, to this file");
-    cli.Switch("autoplay", "A bot plays: selects levels, starts a game and removes blocks with the mouse");
-    cli.Option("autoplay-patience", "Seconds the bot waits for levels or a room before it gives up");
-    cli.Switch("autoplay-record", "A bot builds a tower on the edit page, records it as a level and quits");
-    cli.Switch("join", "Join a random room instead of creating one");
-    cli.Switch("quit-after-match", "Quit when the match is over");
-}
 
 BotsDef BotsDef::FromConfig(const engine::Config& config, int roundCount) {
     BotsDef def;

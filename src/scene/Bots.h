@@ -2,13 +2,13 @@
 // The helpers a run of the game may carry besides the players: the trace recorder, the bot that
 // plays matches, the bot that records a level, and the relay that turns a quit or an interruption
 // into the program's end. Read from the config (keys "trace", "autoplay", "autoplay-patience",
-// "autoplay-record", "join", "quit-after-match").
+// "autoplay-record", "join", "quit-after-match", declared with the client's other options in
+// ClientOptions).
 
 #include <functional>
 #include <string>
 
 namespace engine {
-class CommandLine;
 class Config;
 class Input;
 class World;
@@ -22,25 +22,23 @@ class TraceRecorder;
 struct MainScene;
 
 struct BotsDef {
-    std::string traceFile;        ///< empty: no trace file
-    bool autoplay = false;        ///< a bot plays and the trace's summary goes to standard output
-    float patience = 60.0f;       ///< seconds the playing bot waits for levels or a room
-    bool join = false;            ///< the playing bot joins a room instead of creating one
+    std::string traceFile;   ///< empty: no trace file
+    bool autoplay = false;   ///< a bot plays and the trace's summary goes to standard output
+    float patience = 60.0f;  ///< seconds the playing bot waits for levels or a room
+    bool join = false;       ///< the playing bot joins a room instead of creating one
     bool quitAfterMatch = false;
-    bool record = false;          ///< a bot builds a tower on the edit page and records it
-    int roundCount = 5;           ///< rounds the playing bot expects of a match
-    std::function<void()> quit;   ///< ends the program (the menu's quit, a bot's end)
+    bool record = false;                ///< a bot builds a tower on the edit page and records it
+    int roundCount = 5;                 ///< rounds the playing bot expects of a match
+    std::function<void()> quit;         ///< ends the program (the menu's quit, a bot's end)
     std::function<bool()> interrupted;  ///< true once the program was asked to stop from outside
 
-    /// Declares --trace, --autoplay, --autoplay-patience, --autoplay-record, --join, --quit-after-match.
-    static void AddOptions(engine::CommandLine& cli);
     static BotsDef FromConfig(const engine::Config& config, int roundCount);
 };
 
 struct Bots {
     TraceRecorder* trace = nullptr;
-    AutoPlayer* player = nullptr;       ///< null unless autoplay
-    LevelBuilderBot* builder = nullptr; ///< null unless record
+    AutoPlayer* player = nullptr;        ///< null unless autoplay
+    LevelBuilderBot* builder = nullptr;  ///< null unless record
 
     /// False (and a logged error) when the trace file cannot be written.
     static bool Build(engine::World& world, engine::Input& input, const MainScene& scene, const BotsDef& def,

@@ -4,25 +4,21 @@
 
 #include <csignal>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/engine/config/CommandLine.h"
 #include "platform/engine/config/Config.h"
-#include "platform/engine/device/DataFolder.h"
-#include "platform/engine/device/DeviceInfo.h"
-#include "platform/engine/io/HostPort.h"
 #include "platform/engine/log/Log.h"
-#include "platform/engine/settings/Settings.h"
 #include "platform/engine/shell/Application.h"
 #include "platform/engine/shell/TestScene.h"
 #include "framework/ApplicationEvents.h"
 #include "scene/Bots.h"
+#include "scene/ClientOptions.h"
 #include "scene/GameIcon.h"
 #include "scene/LevelGenerator.h"
 #include "scene/MainScene.h"
-#include "scene/SceneSettings.h"
+#include "services/BackendConfig.h"
 
 namespace {
 
@@ -32,46 +28,6 @@ constexpr float FastFrame = 1.0f / 60.0f;
 volatile std::sig_atomic_t stopSignal = 0;
 
 void OnStopSignal(int) { stopSignal = 1; }
-
-/// The game's own options beside the engine's flags.
-void DeclareOptions(engine::CommandLine& cli) {
-    tower::BackendConfig::AddOptions(cli);
-    tower::SceneSettings::AddOptions(cli);
-    tower::BotsDef::AddOptions(cli);
-    cli.Option("rooms", "Room service HOST:PORT (default: a room service inside the game)");
-    cli.Option("serial", "Device serial (default: one made for this installation)");
-    cli.Option("model", "Device model; picks the headset rig");
-    cli.Option("language", "Display language (English, Chinese, or a locale such as zh_CN)");
-    cli.Option("data-dir", "Folder for settings and the picture cache");
-    cli.Option("name", "Player name in rooms");
-    cli.Option("pace", "realtime, or fast: fixed frame time without waiting (headless)");
-    cli.Option("log-file", "Also write the log to this file");
-    cli.Switch("vr-sim", "Simulated headset: the mouse turns the head, keys move and close the hands");
-    cli.Switch("test-scene", "Show the engine's test scene (a lit box and two lines of text) instead of the game");
-}
-
-/// The main scene as the config asks for it; none (and a logged error) for a bad --rooms.
-std::optional<tower::MainSceneDef> SceneDefFromConfig(const engine::Config& config) {
-    tower::MainSceneDef def;
-    def.settings = tower::SceneSettings::FromConfig(config);
-    def.backend = tower::BackendConfig::FromConfig(config);
-    if (const std::string rooms = config.GetString("rooms"); !rooms.empty()) {
-        const auto endpoint = engine::ParseHostPort(rooms);
-        if (!endpoint || endpoint->port == 0) {
-            engine::LogError("blocktower: --rooms must be HOST:PORT, not \"{0}\"", rooms);
-            return std::nullopt;
-        }
-        def.rooms.serverHost = endpoint->host;
-        def.rooms.serverPort = endpoint->port;
-    }
-    def.dataFolder = engine::ResolveDataFolder(config.GetString("data-dir"));
-    def.localSettings = std::make_shared<engine::Settings>(def.dataFolder / "settings.json");
-    def.device = engine::ResolveDeviceInfo(config, *def.localSettings);
-    def.rooms.nickName = config.GetString("name", def.device.serial);
-    def.vrSim = config.GetBool("vr-sim");
-
-    return def;
-}
 
 int GenerateLevels(engine::Application& application, const std::string& folder) {
     tower::MainSceneDef def;
@@ -90,14 +46,12 @@ int GenerateLevels(engine::Application& application, const std::string& folder) 
 
 int main(int argc, char** argv, char** envp) {
     engine::Config config;
-    tower::BackendConfig::AddDefaults(config);
-    tower::SceneSettings::AddDefaults(config);
-    config.SetDefault("pace", "realtime");
+    tower::AddClientDefaults(config);
 
     engine::CommandLine cli("blocktower", "Block Tower: take blocks from the tower, leave the bear standing");
     engine::ApplicationOptions options;
     engine::ApplicationOptions::AddFlags(cli.App(), options);
-    DeclareOptions(cli);
+    tower::DeclareClientOptions(cli);
     std::string generateFolder;
     cli.App().add_option("--generate-levels", generateFolder, "Write the shipped levels into this folder and exit");
     if (auto exit = cli.Parse(argc, argv, envp, config)) return *exit;
@@ -131,25 +85,18 @@ int main(int argc, char** argv, char** envp) {
         return application.Run();
     }
 
-    const std::optional<tower::MainSceneDef> def = SceneDefFromConfig(config);
+    const std::optional<tower::MainSceneDef> def = tower::MainSceneDefFromConfig(config);
     if (!def) return 1;
     engine::World& world = application.GetWorld();
     const tower::MainScene scene = tower::MainScene::Build(world, *def);
 
-    bool quit = false;
     tower::BotsDef botsDef = tower::BotsDef::FromConfig(config, def->settings.roundCount);
-    botsDef.quit = [&] {
-        quit = true;
-        application.Quit();
-    };
+    botsDef.quit = [&] { application.Quit(); };
     botsDef.interrupted = [] { return stopSignal != 0; };
     tower::Bots bots;
     if (!tower::Bots::Build(world, application.GetInput(), scene, botsDef, bots)) return 1;
     // The framework's quit (the back button pressed twice) ends the program like closing the window.
-    TelvarEngine::ApplicationEvents::Of(world).SetQuitHandler([&] {
-        quit = true;
-        application.Quit();
-    });
+    TelvarEngine::ApplicationEvents::Of(world).SetQuitHandler(botsDef.quit);
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
