@@ -24,10 +24,12 @@
 
 namespace tower {
 
-GameController* GameController::Instance(const engine::World& world) { return SceneInstances::Get<GameController>(world); }
+GameController* GameController::Instance(const engine::World& world) {
+    return engine::SceneInstances::Get<GameController>(world);
+}
 
 void GameController::Awake() {
-    SceneInstances::Register(this);
+    engine::SceneInstances::Register(this);
     engine::SetLogEnabled(!releaseVersion);
     m_SystemLanguage = deviceLanguage.empty() ? "English" : deviceLanguage;
     using TelvarEngine::Localization::Language;

@@ -20,9 +20,9 @@
 
 namespace tower {
 
-GameModel* GameModel::Instance(const engine::World& world) { return SceneInstances::Get<GameModel>(world); }
+GameModel* GameModel::Instance(const engine::World& world) { return engine::SceneInstances::Get<GameModel>(world); }
 
-void GameModel::Awake() { SceneInstances::Register(this); }
+void GameModel::Awake() { engine::SceneInstances::Register(this); }
 
 void GameModel::Update() {
     if (changeDepth == 0) retiredStates.clear();

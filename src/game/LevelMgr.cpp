@@ -12,9 +12,9 @@
 
 namespace tower {
 
-LevelMgr* LevelMgr::Instance(const engine::World& world) { return SceneInstances::Get<LevelMgr>(world); }
+LevelMgr* LevelMgr::Instance(const engine::World& world) { return engine::SceneInstances::Get<LevelMgr>(world); }
 
-void LevelMgr::Awake() { SceneInstances::Register(this); }
+void LevelMgr::Awake() { engine::SceneInstances::Register(this); }
 
 void LevelMgr::Start() { roundLevels.clear(); }
 

@@ -27,7 +27,9 @@ IPlayer* RigOf(engine::GameObject* object) {
 
 }  // namespace
 
-PlayerFactory* PlayerFactory::Instance(const engine::World& world) { return SceneInstances::Get<PlayerFactory>(world); }
+PlayerFactory* PlayerFactory::Instance(const engine::World& world) {
+    return engine::SceneInstances::Get<PlayerFactory>(world);
+}
 
 std::string PlayerFactory::ChooseTemplate(std::string_view model, const std::string& pico, const std::string& quest) {
     if (model.find("Pico") != std::string_view::npos) return pico;
@@ -46,7 +48,7 @@ engine::Color PlayerFactory::GetColor(int position) {
 }
 
 void PlayerFactory::Awake() {
-    SceneInstances::Register(this);
+    engine::SceneInstances::Register(this);
     _playerTemplate = ChooseTemplate(deviceModel, _picoPlayerTemplate, _questPlayerTemplate);
 }
 

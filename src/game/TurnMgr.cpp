@@ -11,10 +11,10 @@
 
 namespace tower {
 
-TurnMgr* TurnMgr::Instance(const engine::World& world) { return SceneInstances::Get<TurnMgr>(world); }
+TurnMgr* TurnMgr::Instance(const engine::World& world) { return engine::SceneInstances::Get<TurnMgr>(world); }
 
 void TurnMgr::Awake() {
-    SceneInstances::Register(this);
+    engine::SceneInstances::Register(this);
     view = GetComponent<rooms::NetworkView>();
     if (!view) {
         view = GetGameObject()->AddComponent<rooms::NetworkView>();

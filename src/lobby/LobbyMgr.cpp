@@ -23,10 +23,10 @@ std::optional<int> ParseId(const std::string& text) {
 
 }  // namespace
 
-LobbyMgr* LobbyMgr::Instance(const engine::World& world) { return SceneInstances::Get<LobbyMgr>(world); }
+LobbyMgr* LobbyMgr::Instance(const engine::World& world) { return engine::SceneInstances::Get<LobbyMgr>(world); }
 
 void LobbyMgr::Awake() {
-    SceneInstances::Register(this);
+    engine::SceneInstances::Register(this);
     serial = deviceInfo.serial.empty() ? "test" : deviceInfo.serial;
     model = deviceInfo.model.empty() ? "tessaro" : deviceInfo.model;
 }

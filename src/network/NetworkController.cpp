@@ -16,13 +16,13 @@
 namespace tower {
 
 NetworkController* NetworkController::Instance(const engine::World& world) {
-    return SceneInstances::Get<NetworkController>(world);
+    return engine::SceneInstances::Get<NetworkController>(world);
 }
 
 rooms::Client* NetworkController::Client() const { return rooms::Client::Of(GetWorld()); }
 
 void NetworkController::Awake() {
-    SceneInstances::Register(this);
+    engine::SceneInstances::Register(this);
     _connection = GetComponent<Connection>();
 }
 

@@ -17,10 +17,12 @@
 
 namespace tower {
 
-GameRoundMgr* GameRoundMgr::Instance(const engine::World& world) { return SceneInstances::Get<GameRoundMgr>(world); }
+GameRoundMgr* GameRoundMgr::Instance(const engine::World& world) {
+    return engine::SceneInstances::Get<GameRoundMgr>(world);
+}
 
 void GameRoundMgr::Awake() {
-    SceneInstances::Register(this);
+    engine::SceneInstances::Register(this);
     if (!gameRounds) LoadGameRounds();
 }
 

@@ -39,9 +39,9 @@ Presenter* PresenterOf(engine::GameObject* panel) {
 
 }  // namespace
 
-GameView* GameView::Instance(const engine::World& world) { return SceneInstances::Get<GameView>(world); }
+GameView* GameView::Instance(const engine::World& world) { return engine::SceneInstances::Get<GameView>(world); }
 
-void GameView::Awake() { SceneInstances::Register(this); }
+void GameView::Awake() { engine::SceneInstances::Register(this); }
 
 engine::Transform* GameView::UIRoot() const {
     const IPlayer* rig = Rig(GetWorld());

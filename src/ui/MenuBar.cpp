@@ -19,10 +19,10 @@ void Deactivate(const engine::Ref<engine::GameObject>& page) {
 
 }  // namespace
 
-MenuBar* MenuBar::Instance(const engine::World& world) { return SceneInstances::Get<MenuBar>(world); }
+MenuBar* MenuBar::Instance(const engine::World& world) { return engine::SceneInstances::Get<MenuBar>(world); }
 
 void MenuBar::Awake() {
-    SceneInstances::Register(this);
+    engine::SceneInstances::Register(this);
     TakeChild(*GetTransform(), mainMenu, "MainMenuPanel");
     TakeChild(*GetTransform(), loadMenu, "LoadMenuPanel");
     TakeChild(*GetTransform(), editMenu, "EditMenuPanel");

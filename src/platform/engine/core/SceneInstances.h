@@ -1,6 +1,6 @@
 #pragma once
-// The scene's singletons (game model, controller, turn manager, ...), one set per World, so two
-// game clients can live in one process. Each registers itself when it wakes up.
+// A scene's singleton components, one of each type per World, so that two worlds (two clients of
+// one program) can live in one process. Each registers itself when it wakes up.
 
 #include <map>
 #include <typeindex>
@@ -10,17 +10,16 @@
 #include "platform/engine/core/World.h"
 #include "platform/engine/core/WorldSystem.h"
 
-namespace tower {
+namespace engine {
 
-class SceneInstances final : public engine::WorldSystem {
+class SceneInstances final : public WorldSystem {
 public:
     template <class T>
     static void Register(T* instance) {
-        instance->GetWorld().template GetOrAddSystem<SceneInstances>()->instances[typeid(T)] =
-            engine::Ref<engine::Component>(instance);
+        instance->GetWorld().template GetOrAddSystem<SceneInstances>()->instances[typeid(T)] = Ref<Component>(instance);
     }
     template <class T>
-    static T* Get(const engine::World& world) {
+    static T* Get(const World& world) {
         const auto* self = world.GetSystem<SceneInstances>();
         if (!self) return nullptr;
         const auto it = self->instances.find(typeid(T));
@@ -28,7 +27,7 @@ public:
     }
 
 private:
-    std::map<std::type_index, engine::Ref<engine::Component>> instances;
+    std::map<std::type_index, Ref<Component>> instances;
 };
 
-}  // namespace tower
+}  // namespace engine
