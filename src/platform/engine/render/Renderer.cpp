@@ -45,6 +45,24 @@ bool Visible(const Component& c, const Camera& camera) {
     return c.Enabled() && c.GetGameObject()->ActiveInHierarchy() && camera.cullingMask.Contains(c.GetGameObject()->Layer());
 }
 
+/// Binds `framebuffer`, clears it as the camera asks and sets the state opaque meshes are drawn with.
+void ClearTarget(const Camera& camera, GLuint framebuffer, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    if (camera.clearFlags == CameraClearFlags::SolidColor) {
+        const Color c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -103,6 +121,13 @@ struct Renderer::Impl {
     }
 
     bool EnsureGl();
+    /// False (and a logged error) when a shader does not build.
+    bool BuildPrograms();
+    /// The vertex buffer that batches of text and sprites are streamed through.
+    void MakeStreamBuffer();
+    /// The texture of meshes without one.
+    void MakeWhiteTexture();
+    void MakeShadowMap();
     void Purge();
     GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
     GLuint TextureFor(const std::shared_ptr<const Texture>& texture);
@@ -120,7 +145,25 @@ struct Renderer::Impl {
         std::uint64_t signature = 0;
     };
     CameraFrame Gather(World& world, Camera& camera, int width, int height, const Color& ambient, GlyphAtlas& glyphs);
+    /// Equal for two frames that would draw the same picture.
+    static std::uint64_t SignatureOf(const CameraFrame& frame, const Color& ambient);
     void Draw(CameraFrame& frame, GLuint framebuffer, const Color& ambient);
+    /// The lit program's per-mesh uniforms.
+    struct MeshUniforms {
+        GLint model = -1;
+        GLint normal = -1;
+        GLint color = -1;
+        GLint emission = -1;
+        GLint lit = -1;
+        GLint shadowed = -1;
+        GLint edge = -1;
+    };
+    /// Binds the lit program with this frame's camera, lights and shadow map.
+    MeshUniforms UseLitProgram(const CameraFrame& frame, const Matrix4x4& viewProjection,
+                               const Matrix4x4& lightViewProjection, float shadowBias, const Color& ambient);
+    /// Opaque meshes in order, then transparent ones from far to near.
+    void DrawMeshes(const CameraFrame& frame, const MeshUniforms& uniforms, bool shadowed);
+    void DrawMesh(const MeshRenderer& renderer, const MeshUniforms& uniforms, bool shadowed);
     void RenderCamera(World& world, Camera& camera, GLuint framebuffer, int width, int height,
                       const Color& ambient, GlyphAtlas& glyphs) {
         CameraFrame frame = Gather(world, camera, width, height, ambient, glyphs);
@@ -149,20 +192,34 @@ bool Renderer::Impl::EnsureGl() {
         context = ownedContext.get();
     }
     context->MakeCurrent();
+    if (!BuildPrograms()) {
+        glFailed = true;
+        return false;
+    }
+    MakeStreamBuffer();
+    MakeWhiteTexture();
+    MakeShadowMap();
+    glReady = true;
+    return true;
+}
+
+bool Renderer::Impl::BuildPrograms() {
     auto litProgram = gl::BuildProgram(shaders::LitVertex, shaders::LitFragment().c_str());
     auto depthProgram = gl::BuildProgram(shaders::DepthVertex, shaders::DepthFragment);
     auto streamProgram = gl::BuildProgram(shaders::StreamVertex, shaders::StreamFragment);
     for (const auto* p : {&litProgram, &depthProgram, &streamProgram}) {
         if (!*p) {
             LogError("Renderer: {0}", p->error());
-            glFailed = true;
             return false;
         }
     }
     lit = std::move(litProgram).value();
     depth = std::move(depthProgram).value();
     stream = std::move(streamProgram).value();
+    return true;
+}
 
+void Renderer::Impl::MakeStreamBuffer() {
     streamVao = gl::MakeVertexArray();
     streamBuffer = gl::MakeBuffer();
     glBindVertexArray(streamVao.Get());
@@ -175,14 +232,18 @@ bool Renderer::Impl::EnsureGl() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, color)));
     glBindVertexArray(0);
+}
 
+void Renderer::Impl::MakeWhiteTexture() {
     white = gl::MakeTexture();
     glBindTexture(GL_TEXTURE_2D, white.Get());
     const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
 
+void Renderer::Impl::MakeShadowMap() {
     shadowMap = gl::MakeTexture();
     glBindTexture(GL_TEXTURE_2D, shadowMap.Get());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMapSize, ShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
@@ -199,8 +260,6 @@ bool Renderer::Impl::EnsureGl() {
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReady = true;
-    return true;
 }
 
 void Renderer::Impl::Purge() {
@@ -369,37 +428,13 @@ void Renderer::Impl::DrawBatches(const DrawList& list, const Matrix4x4& viewProj
     glBindVertexArray(0);
 }
 
-Renderer::Impl::CameraFrame Renderer::Impl::Gather(World& world, Camera& camera, int width, int height,
-                                                   const Color& ambient, GlyphAtlas& glyphs) {
-    CameraFrame frame{&camera, width, height, {}, nullptr, {}, DrawList(&glyphs), 0};
-    camera.SetPixelSize(width, height);
-    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
-        if (Visible(*r, camera) && r->GetMesh() && r->SharedMaterial()) frame.renderers.push_back(r);
-    }
-    for (const Light* l : world.FindObjectsOfType<Light>()) {
-        if (!l->Enabled()) continue;
-        if (l->type == LightType::Directional && !frame.light) frame.light = l;
-        if (l->type == LightType::Point && frame.pointLights.size() < shaders::MaxPointLights) {
-            frame.pointLights.push_back(l);
-        }
-    }
-    const Vector3 eye = camera.GetTransform()->Position();
-    std::vector<WorldDrawable*> drawables;
-    for (WorldDrawable* d : world.FindObjectsOfType<WorldDrawable>()) {
-        if (Visible(*d, camera)) drawables.push_back(d);
-    }
-    std::stable_sort(drawables.begin(), drawables.end(), [&](const WorldDrawable* a, const WorldDrawable* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return Vector3::Distance(a->SortPosition(), eye) > Vector3::Distance(b->SortPosition(), eye);
-    });
-    for (WorldDrawable* d : drawables) d->Draw(frame.list, camera);
-
+std::uint64_t Renderer::Impl::SignatureOf(const CameraFrame& frame, const Color& ambient) {
     FrameHasher hash;
-    hash.Add(width);
-    hash.Add(height);
-    hash.Add(camera.ProjectionMatrix() * camera.ViewMatrix());
-    hash.Add(camera.clearFlags);
-    hash.Add(camera.backgroundColor);
+    hash.Add(frame.width);
+    hash.Add(frame.height);
+    hash.Add(frame.camera->ProjectionMatrix() * frame.camera->ViewMatrix());
+    hash.Add(frame.camera->clearFlags);
+    hash.Add(frame.camera->backgroundColor);
     hash.Add(ambient);
     if (frame.light) {
         hash.Add(frame.light->GetTransform()->Forward());
@@ -433,38 +468,56 @@ Renderer::Impl::CameraFrame Renderer::Impl::Gather(World& world, Camera& camera,
         hash.Add(batch.texture ? batch.texture->Version() : 0);
         hash.AddBytes(batch.vertices.data(), batch.vertices.size() * sizeof(DrawVertex));
     }
-    frame.signature = hash.value;
+    return hash.value;
+}
+
+Renderer::Impl::CameraFrame Renderer::Impl::Gather(World& world, Camera& camera, int width, int height,
+                                                   const Color& ambient, GlyphAtlas& glyphs) {
+    CameraFrame frame{&camera, width, height, {}, nullptr, {}, DrawList(&glyphs), 0};
+    camera.SetPixelSize(width, height);
+    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+        if (Visible(*r, camera) && r->GetMesh() && r->SharedMaterial()) frame.renderers.push_back(r);
+    }
+    for (const Light* l : world.FindObjectsOfType<Light>()) {
+        if (!l->Enabled()) continue;
+        if (l->type == LightType::Directional && !frame.light) frame.light = l;
+        if (l->type == LightType::Point && frame.pointLights.size() < shaders::MaxPointLights) {
+            frame.pointLights.push_back(l);
+        }
+    }
+    const Vector3 eye = camera.GetTransform()->Position();
+    std::vector<WorldDrawable*> drawables;
+    for (WorldDrawable* d : world.FindObjectsOfType<WorldDrawable>()) {
+        if (Visible(*d, camera)) drawables.push_back(d);
+    }
+    std::stable_sort(drawables.begin(), drawables.end(), [&](const WorldDrawable* a, const WorldDrawable* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return Vector3::Distance(a->SortPosition(), eye) > Vector3::Distance(b->SortPosition(), eye);
+    });
+    for (WorldDrawable* d : drawables) d->Draw(frame.list, camera);
+
+    frame.signature = SignatureOf(frame, ambient);
     return frame;
 }
 
 void Renderer::Impl::Draw(CameraFrame& frame, GLuint framebuffer, const Color& ambient) {
     ++stats.cameras;
-    Camera& camera = *frame.camera;
-    const int width = frame.width, height = frame.height;
-    const std::vector<MeshRenderer*>& renderers = frame.renderers;
-    const Light* light = frame.light;
-    const std::vector<const Light*>& pointLights = frame.pointLights;
     Matrix4x4 lightViewProjection;
     float shadowBias = 0.0f;
-    const bool shadowed = light && light->shadows != LightShadows::None &&
-                          ShadowPass(renderers, *light, lightViewProjection, shadowBias);
-
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
+    const bool shadowed = frame.light && frame.light->shadows != LightShadows::None &&
+                          ShadowPass(frame.renderers, *frame.light, lightViewProjection, shadowBias);
+    ClearTarget(*frame.camera, framebuffer, frame.width, frame.height);
+    const Matrix4x4 viewProjection = frame.camera->ProjectionMatrix() * frame.camera->ViewMatrix();
+    const MeshUniforms uniforms = UseLitProgram(frame, viewProjection, lightViewProjection, shadowBias, ambient);
+    DrawMeshes(frame, uniforms, shadowed);
+    DrawBatches(frame.list, viewProjection);
     glDepthMask(GL_TRUE);
-    if (camera.clearFlags == CameraClearFlags::SolidColor) {
-        const Color c = camera.backgroundColor;
-        glClearColor(c.r, c.g, c.b, c.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (camera.clearFlags == CameraClearFlags::Depth) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+}
 
-    const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+Renderer::Impl::MeshUniforms Renderer::Impl::UseLitProgram(const CameraFrame& frame, const Matrix4x4& viewProjection,
+                                                           const Matrix4x4& lightViewProjection, float shadowBias,
+                                                           const Color& ambient) {
     const GLuint program = lit.Get();
     glUseProgram(program);
     SetMatrix(program, "uViewProjection", viewProjection);
@@ -475,11 +528,13 @@ void Renderer::Impl::Draw(CameraFrame& frame, GLuint framebuffer, const Color& a
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap.Get());
     glActiveTexture(GL_TEXTURE0);
+    const Light* light = frame.light;
     const Vector3 lightDirection = light ? light->GetTransform()->Forward() : Vector3::down();
     const Color lightColor = light ? light->color * light->intensity : Color::black();
     glUniform3f(glGetUniformLocation(program, "uLightDirection"), lightDirection.x, lightDirection.y, lightDirection.z);
     glUniform3f(glGetUniformLocation(program, "uLightColor"), lightColor.r, lightColor.g, lightColor.b);
     glUniform3f(glGetUniformLocation(program, "uAmbient"), ambient.r, ambient.g, ambient.b);
+    const std::vector<const Light*>& pointLights = frame.pointLights;
     glUniform1i(glGetUniformLocation(program, "uPointCount"), static_cast<GLint>(pointLights.size()));
     for (size_t i = 0; i < pointLights.size(); ++i) {
         const std::string index = "[" + std::to_string(i) + "]";
@@ -489,40 +544,25 @@ void Renderer::Impl::Draw(CameraFrame& frame, GLuint framebuffer, const Color& a
         glUniform3f(glGetUniformLocation(program, ("uPointColor" + index).c_str()), pc.r, pc.g, pc.b);
         glUniform1f(glGetUniformLocation(program, ("uPointRange" + index).c_str()), std::max(pointLights[i]->range, 0.001f));
     }
-    const GLint modelLocation = glGetUniformLocation(program, "uModel");
-    const GLint normalLocation = glGetUniformLocation(program, "uNormalMatrix");
-    const GLint colorLocation = glGetUniformLocation(program, "uColor");
-    const GLint emissionLocation = glGetUniformLocation(program, "uEmission");
-    const GLint litLocation = glGetUniformLocation(program, "uLit");
-    const GLint shadowedLocation = glGetUniformLocation(program, "uShadowed");
-    const GLint edgeLocation = glGetUniformLocation(program, "uEdgeDarkening");
+    MeshUniforms uniforms;
+    uniforms.model = glGetUniformLocation(program, "uModel");
+    uniforms.normal = glGetUniformLocation(program, "uNormalMatrix");
+    uniforms.color = glGetUniformLocation(program, "uColor");
+    uniforms.emission = glGetUniformLocation(program, "uEmission");
+    uniforms.lit = glGetUniformLocation(program, "uLit");
+    uniforms.shadowed = glGetUniformLocation(program, "uShadowed");
+    uniforms.edge = glGetUniformLocation(program, "uEdgeDarkening");
+    return uniforms;
+}
 
-    auto drawMesh = [&](const MeshRenderer* r) {
-        const Material& m = *r->SharedMaterial();
-        const Matrix4x4 model = r->GetTransform()->LocalToWorldMatrix();
-        glUniformMatrix4fv(modelLocation, 1, GL_FALSE, model.m.data());
-        glUniformMatrix4fv(normalLocation, 1, GL_FALSE, model.inverse().transpose().m.data());
-        const Color c = m.GetMainColor();
-        const Color e = m.EffectiveEmission();
-        glUniform4f(colorLocation, c.r, c.g, c.b, c.a);
-        glUniform3f(emissionLocation, e.r, e.g, e.b);
-        glUniform1i(litLocation, m.lit ? 1 : 0);
-        glUniform1f(edgeLocation, Mathf::Clamp01(m.GetFloat("_EdgeDarkening")));
-        glUniform1i(shadowedLocation, shadowed && r->receiveShadows ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture));
-        GpuMesh* mesh = MeshFor(r->GetMesh());
-        glBindVertexArray(mesh->vao.Get());
-        glDrawElements(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr);
-        ++stats.meshDraws;
-    };
-
-    const Vector3 eye = camera.GetTransform()->Position();
+void Renderer::Impl::DrawMeshes(const CameraFrame& frame, const MeshUniforms& uniforms, bool shadowed) {
+    const Vector3 eye = frame.camera->GetTransform()->Position();
     std::vector<const MeshRenderer*> transparent;
-    for (const MeshRenderer* r : renderers) {
+    for (const MeshRenderer* r : frame.renderers) {
         if (r->SharedMaterial()->blendMode == BlendMode::Transparent) {
             transparent.push_back(r);
         } else {
-            drawMesh(r);
+            DrawMesh(*r, uniforms, shadowed);
         }
     }
     glEnable(GL_BLEND);
@@ -531,11 +571,26 @@ void Renderer::Impl::Draw(CameraFrame& frame, GLuint framebuffer, const Color& a
     std::sort(transparent.begin(), transparent.end(), [&](const MeshRenderer* a, const MeshRenderer* b) {
         return Vector3::Distance(a->GetTransform()->Position(), eye) > Vector3::Distance(b->GetTransform()->Position(), eye);
     });
-    for (const MeshRenderer* r : transparent) drawMesh(r);
+    for (const MeshRenderer* r : transparent) DrawMesh(*r, uniforms, shadowed);
+}
 
-    DrawBatches(frame.list, viewProjection);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+void Renderer::Impl::DrawMesh(const MeshRenderer& renderer, const MeshUniforms& uniforms, bool shadowed) {
+    const Material& m = *renderer.SharedMaterial();
+    const Matrix4x4 model = renderer.GetTransform()->LocalToWorldMatrix();
+    glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, model.m.data());
+    glUniformMatrix4fv(uniforms.normal, 1, GL_FALSE, model.inverse().transpose().m.data());
+    const Color c = m.GetMainColor();
+    const Color e = m.EffectiveEmission();
+    glUniform4f(uniforms.color, c.r, c.g, c.b, c.a);
+    glUniform3f(uniforms.emission, e.r, e.g, e.b);
+    glUniform1i(uniforms.lit, m.lit ? 1 : 0);
+    glUniform1f(uniforms.edge, Mathf::Clamp01(m.GetFloat("_EdgeDarkening")));
+    glUniform1i(uniforms.shadowed, shadowed && renderer.receiveShadows ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture));
+    GpuMesh* mesh = MeshFor(renderer.GetMesh());
+    glBindVertexArray(mesh->vao.Get());
+    glDrawElements(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr);
+    ++stats.meshDraws;
 }
 
 Renderer::Renderer() : impl(std::make_unique<Impl>()) {}
