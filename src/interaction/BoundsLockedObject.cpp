@@ -22,6 +22,12 @@ void BoundsLockedObject::Start() {
     RefreshDisplay();
 }
 
+void BoundsLockedObject::LockWhereItIs() {
+    const Vector3 origin = m_playerOrigin ? m_playerOrigin->Position() : Vector3::zero();
+    m_initialOffset = GetTransform()->Position() - origin;
+    RefreshDisplay();
+}
+
 void BoundsLockedObject::RefreshDisplay() {
     if (!m_enforcer || !m_enforcer->HasConfiguredBoundary()) return;
     float minX = 10000.0f;

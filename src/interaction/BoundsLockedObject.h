@@ -23,6 +23,8 @@ public:
     BoundaryEnforcer* m_enforcer = nullptr;
 
     void RefreshDisplay();
+    /// Takes the offset from where the object is now (it was carried) and keeps that inside the area.
+    void LockWhereItIs();
 
     void Start() override;
 

@@ -8,6 +8,8 @@
 #include "platform/engine/core/World.h"
 #include "platform/engine/device/DataFolder.h"
 #include "platform/engine/physics/Collision.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/ParticleEffect.h"
 
 namespace tower {
@@ -46,10 +48,20 @@ void DropHandler::RestoreTransform() { GetTransform()->SetPositionAndRotation(or
 
 void DropHandler::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.gameObject || collision.gameObject->Layer() != engine::NameToLayer("Ground")) return;
+    // A piece bounces: the first touch counts, the rest come while it is already on its way back.
+    if (returning) return;
+    returning = true;
     After(ResetDelay, [this] { Reset(); });
 }
 
 void DropHandler::Reset() {
+    returning = true;
+    // Gone from sight until it is back.
+    for (engine::MeshRenderer* renderer : GetGameObject()->GetComponentsInChildren<engine::MeshRenderer>(false)) {
+        if (!renderer->Enabled()) continue;
+        renderer->SetEnabled(false);
+        hidden.emplace_back(renderer);
+    }
     DropEffects& effects = Effects();
     if (engine::ParticleEffect* disappear = effects.disappear.Get()) {
         disappear->GetTransform()->SetPosition(GetTransform()->Position());
@@ -68,6 +80,17 @@ void DropHandler::Reset() {
 void DropHandler::Birth() {
     const engine::Vector3 position = spawnPoint ? spawnPoint->Position() : originPos;
     GetTransform()->SetPositionAndRotation(position, originRot);
+    // It comes back at rest, not with the speed it fell at.
+    if (auto* body = GetComponent<engine::Rigidbody>()) {
+        body->SetVelocity(engine::Vector3::zero());
+        body->SetAngularVelocity(engine::Vector3::zero());
+        body->WakeUp();
+    }
+    for (const engine::Ref<engine::MeshRenderer>& renderer : hidden) {
+        if (renderer) renderer->SetEnabled(true);
+    }
+    hidden.clear();
+    returning = false;
     if (engine::ParticleEffect* birth = Effects().birth.Get()) {
         birth->GetTransform()->SetPosition(position);
         birth->Play();

@@ -1,6 +1,7 @@
 #pragma once
 // Makes an object that falls to the ground vanish with an effect and a sound, then reappear at
-// its spawn point (or be destroyed).
+// its spawn point (or be destroyed). It is hidden while it is gone, comes back at rest, and one
+// fall is one return however often it bounces.
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 
 namespace engine {
 class AudioClip;
+class MeshRenderer;
 class ParticleEffect;
 class Transform;
 }  // namespace engine
@@ -43,6 +45,8 @@ public:
     void RestoreTransform();
     void Reset();
     void Birth();
+    /// Between touching the ground and coming back.
+    bool IsReturning() const { return returning; }
 
     void Awake() override;
     void Start() override;
@@ -53,6 +57,8 @@ private:
 
     engine::Vector3 originPos;
     engine::Quaternion originRot;
+    bool returning = false;
+    std::vector<engine::Ref<engine::MeshRenderer>> hidden;  ///< shown again at the return
 };
 
 }  // namespace tower

@@ -4,6 +4,7 @@
 
 #include "AutoPlayer.h"
 #include "EditMode.h"
+#include "HandSteering.h"
 #include "LevelBuilderBot.h"
 #include "MainScene.h"
 #include "QuitRelay.h"
@@ -50,6 +51,11 @@ bool Bots::Build(engine::World& world, engine::Input& input, const MainScene& sc
         out.builder->camera = scene.desktopCamera;
         out.builder->trace = out.trace;
         out.builder->editMode = world.FindObjectOfType<EditMode>();
+        if (scene.simulated) {
+            auto* hands = bots->AddComponent<HandSteering>();
+            hands->input = &input;
+            out.builder->hands = hands;
+        }
     }
     auto* relay = bots->AddComponent<QuitRelay>();
     relay->quit = def.quit;

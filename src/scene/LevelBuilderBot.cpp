@@ -3,11 +3,15 @@
 #include <chrono>
 
 #include "EditMode.h"
+#include "HandSteering.h"
 #include "TraceRecorder.h"
 #include "game/BaseGameState.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/Spawner.h"
+#include "interaction/Interactable.h"
+#include "interaction/Interactor.h"
+#include "platform/engine/physics/Collider.h"
 #include "pieces/Pieces.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
@@ -32,6 +36,13 @@ constexpr double TurnAt = 0.25;
 constexpr double ReleaseAt = 0.45;
 constexpr double CarrySeconds = 0.9;
 constexpr double SettleSeconds = 1.5;
+constexpr double HandPatience = 10.0;   // game seconds for one move of the hand
+constexpr float Clearance = 0.08f;      // metres the hand carries a piece above the tower
+constexpr float Hover = 0.06f;          // metres above a piece before reaching down to it
+constexpr float LetDown = 0.003f;       // metres a piece drops when let go
+constexpr double StillSeconds = 0.35;   // the hand holds still this long before letting go
+// Where the hand waits while the level is recorded: right of the tower, above the table, metres.
+constexpr engine::Vector3 ParkedHand{0.3f, 1.05f, 0.3f};
 
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -63,6 +74,20 @@ std::vector<LevelBuilderBot::Piece> LevelBuilderBot::Plan() {
     return plan;
 }
 
+std::vector<LevelBuilderBot::Piece> LevelBuilderBot::HandPlan() {
+    // As the rack holds them: along x, side by side in z, two layers, the bear on top.
+    const engine::Vector3 base = MainScene::TableTop;
+    std::vector<Piece> plan;
+    for (int layer = 0; layer < 2; ++layer) {
+        for (int slot = -1; slot <= 1; ++slot) {
+            plan.push_back({false, {base.x, base.y + Layer * static_cast<float>(layer), base.z + static_cast<float>(slot) * Slot},
+                            false});
+        }
+    }
+    plan.push_back({true, {base.x, base.y + Layer * 2.0f, base.z}, false});
+    return plan;
+}
+
 void LevelBuilderBot::Update() {
     const double now = GetTime().time;
     switch (phase) {
@@ -78,7 +103,11 @@ void LevelBuilderBot::Update() {
             return;
         }
         case Phase::Placing:
-            if (now >= busyUntil) PlaceNext();
+            if (hands) {
+                if (!StepHands() && phase == Phase::Placing) GrabNext();
+            } else if (now >= busyUntil) {
+                PlaceNext();
+            }
             return;
         case Phase::Settling: {
             if (now < busyUntil) return;
@@ -136,6 +165,93 @@ void LevelBuilderBot::PlaceNext() {
     }
     ++next;
     busyUntil = now + CarrySeconds;
+}
+
+bool LevelBuilderBot::StepHands() {
+    if (handSteps.empty()) return false;
+    const double now = GetTime().time;
+    if (stepStarted < 0.0) stepStarted = now;
+    if (handSteps.front()()) {
+        handSteps.pop_front();
+        stepStarted = -1.0;
+    } else if (now - stepStarted > HandPatience) {
+        handSteps.clear();
+        Quit(2, "the hand did not get there");
+    }
+    return true;
+}
+
+void LevelBuilderBot::GrabNext() {
+    const std::vector<Piece> plan = HandPlan();
+    if (next >= plan.size()) {
+        // Out of the way first: a hand over the tower lights the piece it hovers.
+        if (next == plan.size()) {
+            ++next;
+            const engine::Ref<HandSteering> hand = hands;
+            handSteps.push_back([hand] {
+                if (!hand) return false;
+                hand->target = ParkedHand;
+                return hand->AtTarget();
+            });
+            return;
+        }
+        hands->target.reset();
+        phase = Phase::Settling;
+        busyUntil = GetTime().time + SettleSeconds;
+        return;
+    }
+    const Piece piece = plan[next];
+    Spawner* dispenser = editMode ? (piece.target ? editMode->targetDispenser.Get() : editMode->blockDispenser.Get())
+                                  : nullptr;
+    if (!dispenser || !dispenser->currentSpawn) return;  // the dispenser is not ready yet
+    const engine::Ref<engine::GameObject> taken = dispenser->currentSpawn;
+    const engine::Ref<HandSteering> hand = hands;
+    const engine::Vector3 from = taken->GetTransform()->Position();
+    const auto* collider = taken->GetComponent<engine::Collider>();
+    const float halfHeight = collider ? collider->GetBounds().extents.y : 0.0f;
+    const engine::Vector3 place = piece.rest + engine::Vector3{0.0f, halfHeight + LetDown, 0.0f};
+    const float high = std::max(from.y, place.y) + Clearance;
+    const auto moveTo = [hand](engine::Vector3 to) {
+        return [hand, to] {
+            if (!hand) return false;
+            hand->target = to;
+            return hand->AtTarget();
+        };
+    };
+    const auto close = [hand](bool closed) {
+        return [hand, closed] {
+            if (hand) hand->grip = closed;
+            return true;
+        };
+    };
+    const auto wait = [this](double seconds) {
+        return [this, seconds, until = -1.0]() mutable {
+            if (until < 0.0) until = GetTime().time + seconds;
+            return GetTime().time >= until;
+        };
+    };
+    const auto holding = [hand, taken] {
+        const engine::Transform* grip = hand ? hand->GripPoint() : nullptr;
+        const auto* interactor = grip ? grip->GetGameObject()->GetComponentInParent<Interactor>() : nullptr;
+        const auto* held = interactor ? interactor->interactedObject() : nullptr;
+        return held && held->GetGameObject() == taken.Get();
+    };
+    handSteps.push_back(moveTo({from.x, from.y + Hover, from.z}));
+    handSteps.push_back(moveTo(from));
+    handSteps.push_back(close(true));
+    handSteps.push_back(holding);
+    handSteps.push_back(moveTo({from.x, high, from.z}));
+    handSteps.push_back(moveTo({place.x, high, place.z}));
+    handSteps.push_back(moveTo(place));
+    handSteps.push_back(wait(StillSeconds));
+    handSteps.push_back(close(false));
+    handSteps.push_back(wait(0.3));
+    handSteps.push_back(moveTo({place.x, high, place.z}));
+    if (trace) {
+        trace->Write("autoplay", {{"action", "carry"}, {"piece", piece.target ? "BearToy" : "Block"},
+                                  {"to", {piece.rest.x, piece.rest.y, piece.rest.z}}});
+    }
+    ++next;
 }
 
 void LevelBuilderBot::Quit(int code, const std::string& why) {

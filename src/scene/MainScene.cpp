@@ -6,6 +6,7 @@
 #include "DesktopFraming.h"
 #include "DesktopPointer.h"
 #include "TurnBanner.h"
+#include "Workbench.h"
 #include "interaction/SimulatedHeadset.h"
 #include "platform/xr/CameraRig.h"
 #include "EditMode.h"
@@ -53,6 +54,8 @@ engine::GameObject* AddStatic(engine::World& world, const PieceType& type, engin
     engine::GameObject* look = world.CreateGameObject("Mesh", o->GetTransform());
     look->GetTransform()->SetLocalScale(type.size);
     look->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, type.color)->castShadows = false;
+    // Its look on its layer too: the level camera draws the room's layers and the tower's only.
+    o->SetLayerRecursively(o->Layer());
     return o;
 }
 
@@ -135,6 +138,10 @@ void MainScene::BuildLevelCamera(engine::World& world) {
     camera->targetTexture = engine::RenderTexture::Create(PhotoSize, PhotoSize);
     camera->SetPixelSize(PhotoSize, PhotoSize);
     camera->depth = -10.0f;
+    // The tower alone on its table: no panels, hands or dispensers, and no spare pieces (those
+    // are on the spare layer).
+    camera->cullingMask = engine::LayerMask::GetMask({pieces::Block.layer, pieces::BearToy.layer, pieces::Desk.layer,
+                                                      pieces::Floor.layer});
     // It draws only when a picture is taken, not every frame.
     camera->SetEnabled(false);
     object->AddComponent<LevelCamera>()->handCamera = camera;
@@ -163,6 +170,7 @@ void MainScene::BuildEditTable(engine::World& world) {
         object->SetActive(false);
         (std::string(d.name) == "Spawner" ? mode->blockDispenser : mode->targetDispenser) = spawner;
     }
+    Workbench::Build(world, *mode);
 }
 
 MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
@@ -171,6 +179,7 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
     if (def.vrSim) {
         desktop = &SimulatedHeadset::Install(world);
         desktop->SetHeadPosition(VrSimHeadPosition);
+        scene.simulated = desktop;
     } else {
         auto source = std::make_unique<xr::ScriptedHeadset>();
         scene.headset = source.get();
@@ -197,6 +206,12 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
         }
         TemplateLooks::Apply(world);
         RegisterBlockTemplates(world);
+        // A piece's looks are on the piece's layer, so the level camera sees them with it.
+        std::vector<const PieceType*> pieceTypes{&pieces::BearToy};
+        for (const PieceType& type : pieces::BlockTypes) pieceTypes.push_back(&type);
+        for (const PieceType* type : pieceTypes) {
+            world.Templates().Extend(type->name, [](engine::GameObject& root) { root.SetLayerRecursively(root.Layer()); });
+        }
         if (def.withBackend) {
             SceneSounds::DressTemplates(world);
             SceneSounds::Build(world);

@@ -23,6 +23,7 @@ class World;
 }  // namespace engine
 
 namespace xr {
+class DesktopHeadset;
 class ScriptedHeadset;
 }
 
@@ -72,6 +73,8 @@ struct MainScene {
 
     engine::Camera* desktopCamera = nullptr;
     xr::ScriptedHeadset* headset = nullptr;
+    /// The simulated headset, with --vr-sim.
+    xr::DesktopHeadset* simulated = nullptr;
 
     /// Degrees down the simulated headset looks at start: between the main menu page and the
     /// tower, with the page still in view.

@@ -9,7 +9,9 @@
 
 #include "DesktopPointer.h"
 #include "game/BaseGameState.h"
+#include "interaction/Interactable.h"
 #include "interaction/InteractableButton.h"
+#include "interaction/Interactor.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Renderer.h"
@@ -180,6 +182,21 @@ void TraceRecorder::LateUpdate() {
     WatchPanels();
     WatchControls();
     WatchOwnTurn();
+    WatchGrabs();
+}
+
+void TraceRecorder::WatchGrabs() {
+    for (const Interactor* hand : GetWorld().FindObjectsOfType<Interactor>()) {
+        const int side = hand->m_controller == InputHandler::ControllerType::Left ? 0 : 1;
+        const char* label = side == 0 ? "left" : "right";
+        const Interactable* now = hand->interactedObject();
+        engine::GameObject* object = now ? now->GetGameObject() : nullptr;
+        Held& before = held[side];
+        if (before.object.Get() == object && (object || before.name.empty())) continue;
+        if (!before.name.empty()) Write("release", {{"hand", label}, {"object", before.name}});
+        before = {object, object ? object->Name() : std::string()};
+        if (object) Write("grab", {{"hand", label}, {"object", before.name}});
+    }
 }
 
 void TraceRecorder::ForwardLog() {

@@ -3,7 +3,8 @@
 // state changes (by state class), panels and popups with their texts, the controls a window
 // shows with their rectangles (so a test can click them), turn changes, removals,
 // round results, the match result, the level list and its pictures as they arrive, every sound
-// the device starts (with the device clock, also given on every line), and every log line
+// the device starts (with the device clock, also given on every line), every grab and release
+// of a hand ({"event":"grab"|"release","hand":"left"|"right","object":NAME}), and every log line
 // (backend requests, statistics).
 
 #include <fstream>
@@ -63,6 +64,8 @@ private:
     /// clicked. False when no block can be hit yet.
     bool WriteBlocksOnScreen();
     void WatchOwnTurn();
+    /// What each hand's interactor holds, as grab and release lines.
+    void WatchGrabs();
     void WatchPanelsUnder(const engine::Transform* root, int depth);
     static std::string Texts(const engine::GameObject& panel);
     void WritePanel(const engine::GameObject& panel);
@@ -96,6 +99,11 @@ private:
     int roundsSeen = 0;  ///< round results since the local player joined
     int levelPictures = -1;
     int previousLevel = -1;
+    struct Held {
+        engine::Ref<engine::GameObject> object;
+        std::string name;  ///< as written at the grab, for the release of a piece gone since
+    };
+    std::map<int, Held> held;  ///< by hand: 0 left, 1 right
 };
 
 }  // namespace tower

@@ -21,7 +21,9 @@
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/Layers.h"
+#include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Collision.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/LineRenderer.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/ParticleEffect.h"
@@ -179,6 +181,7 @@ TEST(DropHandler, FallenOnTheGroundItVanishesAndComesBack) {
         world.CreateGameObject("Light")->AddComponent<engine::ParticleEffect>();
         engine::GameObject* object = nullptr;
         DropHandler* handler = nullptr;
+        engine::MeshRenderer* look = nullptr;
         int births = 0;
         {
             engine::World::ConstructionScope scope(world);
@@ -186,6 +189,7 @@ TEST(DropHandler, FallenOnTheGroundItVanishesAndComesBack) {
             object->GetTransform()->SetPosition({1, 1, 1});
             handler = object->AddComponent<DropHandler>();
             handler->onBirth.Add([&] { ++births; });
+            look = world.CreateGameObject("look", object->GetTransform())->AddComponent<engine::MeshRenderer>();
         }
         engine::GameObject* spawn = world.CreateGameObject("spawn");
         spawn->GetTransform()->SetPosition({0, 2, 0});
@@ -201,15 +205,54 @@ TEST(DropHandler, FallenOnTheGroundItVanishesAndComesBack) {
         world.StepFor(1.2f, Frame);
         EXPECT_EQ(births, 0) << "only the ground counts";
 
-        handler->OnCollisionEnter(engine::Collision{nullptr, nullptr, ground, {}, {}});
-        world.StepFor(0.54f, Frame);
+        // It bounces: three touches, one return.
+        for (int bounce = 0; bounce < 3; ++bounce) {
+            handler->OnCollisionEnter(engine::Collision{nullptr, nullptr, ground, {}, {}});
+            world.StepFor(0.1f, Frame);
+        }
+        world.StepFor(0.34f, Frame);
         EXPECT_TRUE(disappear->IsPlaying());
         EXPECT_EQ(disappear->GetTransform()->Position(), (Vector3{3, 0, 0}));
+        EXPECT_FALSE(look->Enabled()) << "gone from sight";
         EXPECT_EQ(births, 0);
         world.StepFor(0.5f, Frame);
         EXPECT_EQ(births, 1);
+        EXPECT_TRUE(look->Enabled());
+        EXPECT_FALSE(handler->IsReturning());
         EXPECT_EQ(object->GetTransform()->Position(), (withSpawnPoint ? Vector3{0, 2, 0} : Vector3{1, 1, 1}));
+        world.StepFor(1.5f, Frame);
+        EXPECT_EQ(births, 1) << "one fall, one return";
     }
+}
+
+TEST(DropHandler, APieceComesBackAtRestThoughItFellFast) {
+    InteractionWorld w;
+    engine::GameObject* floor = w.world.CreateGameObject("floor");
+    floor->SetLayer(engine::NameToLayer("Ground"));
+    floor->GetTransform()->SetPosition({0, -0.05f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({4, 0.1f, 4});
+    w.world.CreateGameObject("Light")->AddComponent<engine::ParticleEffect>();
+    engine::GameObject* piece = nullptr;
+    DropHandler* handler = nullptr;
+    {
+        engine::World::ConstructionScope scope(w.world);
+        piece = w.world.CreateGameObject("piece");
+        piece->GetTransform()->SetPosition({0, 1.0f, 0});
+        piece->AddComponent<engine::BoxCollider>()->SetSize({0.05f, 0.05f, 0.05f});
+        piece->AddComponent<engine::Rigidbody>()->SetMass(0.02f);
+        handler = piece->AddComponent<DropHandler>();
+    }
+    w.world.Step(Frame);
+    auto* body = piece->GetComponent<engine::Rigidbody>();
+    body->SetVelocity({2.0f, -3.0f, 0.0f});
+    int births = 0;
+    handler->onBirth.Add([&] {
+        ++births;
+        EXPECT_LT(body->Velocity().magnitude(), 1e-4f) << "it comes back at rest, not flying";
+        EXPECT_EQ(piece->GetTransform()->Position(), (Vector3{0, 1.0f, 0})) << "at its first pose";
+    });
+    w.world.StepFor(1.5f, Frame);
+    EXPECT_EQ(births, 1);
 }
 
 namespace {
@@ -276,6 +319,13 @@ TEST(BoundsLockedObject, StaysInsideThePlayArea) {
         EXPECT_NEAR(at.x, c.expected.x, 1e-5f);
         EXPECT_NEAR(at.y, c.expected.y, 1e-5f);
         EXPECT_NEAR(at.z, c.expected.z, 1e-5f);
+        // Carried elsewhere and let go: kept inside from where it was let go.
+        object->GetTransform()->SetPosition({c.start.x, 0.7f, -c.start.z});
+        object->GetComponent<BoundsLockedObject>()->LockWhereItIs();
+        const Vector3 carried = object->GetTransform()->Position();
+        EXPECT_NEAR(carried.x, c.expected.x, 1e-5f);
+        EXPECT_NEAR(carried.y, 0.7f, 1e-5f);
+        EXPECT_NEAR(carried.z, -c.expected.z, 1e-5f);
     }
 }
 

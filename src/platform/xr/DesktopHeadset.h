@@ -31,7 +31,7 @@ public:
     static constexpr float HandSpeed = 0.5f;        ///< m/s while a movement key is held
     static constexpr float ReachPerScroll = 0.05f;  ///< metres per wheel step
     static constexpr float MinReach = 0.2f;         ///< metres in front of the eyes
-    static constexpr float MaxReach = 0.9f;
+    static constexpr float MaxReach = 1.2f;   ///< far enough to build at the middle of the table
     static constexpr float PitchLimit = 80.0f;      ///< degrees up or down
 
     explicit DesktopHeadset(std::function<DesktopControls()> controls);
