@@ -16,6 +16,7 @@
 #include "services/records/Statistic.h"
 #include "network/NetworkController.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Ref.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/physics/Collision.h"
 #include "platform/engine/ui/UIText.h"
@@ -44,18 +45,19 @@ TEST(Countdown, TicksFromTenToZeroThenRemovesARandomBlockAndPassesTheTurn) {
     GameClient& a = StartSingleGame(h, {Round(1, TwoBlockLayout())});
     ASSERT_EQ(a.StateName(), "PlayingGameState");
     h.Step(1);
-    GameTimer* timer = Timer(a);
-    ASSERT_NE(timer, nullptr);
+    // The timer goes with the turn: held by a Ref, it tests false once it has been destroyed.
+    const engine::Ref<GameTimer> timer(Timer(a));
+    ASSERT_TRUE(timer);
     ASSERT_NE(timer->leftTime, nullptr);
     EXPECT_EQ(timer->leftTime->text, "0:10") << "the whole countdown shows from the turn's first frame";
     std::vector<std::string> texts;
     std::vector<float> at;
     float elapsed = 0.0f;
-    while (Timer(a) == timer && !timer->stopped && elapsed < 15.0f) {
+    while (timer && Timer(a) == timer.Get() && !timer->stopped && elapsed < 15.0f) {
         const std::string before = timer->leftTime ? timer->leftTime->text : "";
         h.Step(1);
         elapsed += Frame;
-        if (timer->leftTime && timer->leftTime->text != before) {
+        if (timer && timer->leftTime && timer->leftTime->text != before) {
             texts.push_back(timer->leftTime->text);
             at.push_back(elapsed);
         }
