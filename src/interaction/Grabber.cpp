@@ -7,6 +7,7 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/xr/CameraRig.h"
 #include "platform/xr/Headset.h"
 
 namespace tower {
@@ -33,6 +34,10 @@ void Grabber::Awake() {
 void Grabber::Start() {
     m_lastPos = GetTransform()->Position();
     m_lastRot = GetTransform()->Rotation();
+    if (const xr::CameraRig* rig = GetWorld().FindObjectOfType<xr::CameraRig>()) {
+        m_rigAnchor = rig->HandAnchor(m_controller);
+        operatingWithoutCameraRig = !m_rigAnchor;
+    }
     if (!m_parentTransform) {
         if (engine::Transform* parent = GetTransform()->Parent()) {
             m_parentTransform = parent;
@@ -43,15 +48,26 @@ void Grabber::Start() {
 }
 
 void Grabber::FixedUpdate() {
-    if (operatingWithoutCameraRig) UpdateAnchors();
+    if (!operatingWithoutCameraRig && !m_rigAnchor) return;  // the rig went
+    UpdateAnchors();
 }
 
 void Grabber::UpdateAnchors() {
     const xr::Headset* headset = GetWorld().GetSystem<xr::Headset>();
     if (!headset || !m_parentTransform) return;
     const xr::ControllerState& controller = headset->Controller(m_controller);
-    const Vector3 position = m_parentTransform->TransformPoint(m_anchorOffsetPosition + controller.position);
-    const Quaternion rotation = m_parentTransform->Rotation() * controller.rotation * m_anchorOffsetRotation;
+    Vector3 position;
+    Quaternion rotation;
+    if (const engine::Transform* anchor = m_rigAnchor.Get()) {
+        // The rig's tracking put the anchor where the controller is; a hand that rides on the
+        // anchor is there already.
+        const bool riding = GetTransform() == anchor || GetTransform()->IsChildOf(anchor);
+        position = riding ? GetTransform()->Position() : anchor->TransformPoint(m_anchorOffsetPosition);
+        rotation = riding ? GetTransform()->Rotation() : anchor->Rotation() * m_anchorOffsetRotation;
+    } else {
+        position = m_parentTransform->TransformPoint(m_anchorOffsetPosition + controller.position);
+        rotation = m_parentTransform->Rotation() * controller.rotation * m_anchorOffsetRotation;
+    }
     if (auto* body = GetComponent<engine::Rigidbody>()) {
         body->MovePosition(position);
         body->MoveRotation(rotation);

@@ -1,7 +1,8 @@
 #pragma once
-// A hand with its own rigid body, moved to the tracked controller pose every physics step, that
-// carries Grabbables kinematically and releases them with the controller's velocity. Reads the
-// headset directly, not through InputHandler.
+// A hand with its own rigid body, moved every physics step to the camera rig's hand anchor (with
+// no rig in the scene: to the tracked controller pose in its tracking space), that carries
+// Grabbables kinematically and releases them with the controller's velocity. Reads the headset
+// directly, not through InputHandler.
 
 #include <utility>
 #include <vector>
@@ -59,6 +60,7 @@ private:
     engine::Vector3 m_grabbedObjectPosOff;
     engine::Quaternion m_grabbedObjectRotOff;
     bool operatingWithoutCameraRig = true;
+    engine::Ref<engine::Transform> m_rigAnchor;  ///< the camera rig's hand anchor it follows
     engine::MeshRenderer* render = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "Fingertip.h"
 #include "Hand.h"
 #include "HandAnimator.h"
 #include "HandPose.h"
@@ -85,6 +86,7 @@ Hand* Equip(engine::World& world, engine::GameObject& handObject, xr::Hand hand)
     auto* tipSphere = tip->AddComponent<engine::SphereCollider>();
     tipSphere->SetRadius(FingertipRadius);
     tipSphere->SetIsTrigger(true);
+    tip->AddComponent<Fingertip>()->hand = hand;
 
     // Grab volume round the palm.
     engine::GameObject* volume = world.CreateGameObject("GrabVolume", root);

@@ -9,6 +9,7 @@
 
 #include "DesktopPointer.h"
 #include "game/BaseGameState.h"
+#include "interaction/HandEvents.h"
 #include "interaction/Interactable.h"
 #include "interaction/InteractableButton.h"
 #include "interaction/Interactor.h"
@@ -108,6 +109,12 @@ void TraceRecorder::Write(const std::string& event, engine::Json fields) {
     out.flush();
 }
 
+const char* TraceRecorder::HandLabel(xr::Hand hand) { return hand == xr::Hand::Left ? "left" : "right"; }
+
+void TraceRecorder::OnPress(xr::Hand hand, const std::string& control) {
+    Write("press", {{"hand", HandLabel(hand)}, {"id", control}});
+}
+
 engine::Json TraceRecorder::PlayerLabel(const rooms::Player* player) {
     if (!player) return "Robot";
     return player->ActorNumber();
@@ -133,9 +140,11 @@ void TraceRecorder::Start() {
         network->OnRoundEnded.Add(this, &TraceRecorder::OnRoundEnded);
         subscribed = true;
     }
+    HandEvents::Of(GetWorld()).onPress.Add(this, &TraceRecorder::OnPress);
 }
 
 void TraceRecorder::OnDestroy() {
+    if (HandEvents* hands = GetWorld().GetSystem<HandEvents>()) hands->onPress.Remove(this, &TraceRecorder::OnPress);
     if (!subscribed) return;
     if (NetworkController* network = NetworkController::Instance(GetWorld())) {
         network->OnRoundEnded.Remove(this, &TraceRecorder::OnRoundEnded);
@@ -188,7 +197,7 @@ void TraceRecorder::LateUpdate() {
 void TraceRecorder::WatchGrabs() {
     for (const Interactor* hand : GetWorld().FindObjectsOfType<Interactor>()) {
         const int side = hand->m_controller == InputHandler::ControllerType::Left ? 0 : 1;
-        const char* label = side == 0 ? "left" : "right";
+        const char* label = HandLabel(side == 0 ? xr::Hand::Left : xr::Hand::Right);
         const Interactable* now = hand->interactedObject();
         engine::GameObject* object = now ? now->GetGameObject() : nullptr;
         Held& before = held[side];

@@ -3,8 +3,9 @@
 // state changes (by state class), panels and popups with their texts, the controls a window
 // shows with their rectangles (so a test can click them), turn changes, removals,
 // round results, the match result, the level list and its pictures as they arrive, every sound
-// the device starts (with the device clock, also given on every line), every grab and release
-// of a hand ({"event":"grab"|"release","hand":"left"|"right","object":NAME}), and every log line
+// the device starts (with the device clock, also given on every line), every fingertip press
+// ({"event":"press","hand":"left"|"right","id":CONTROL}), every grab and release of a hand
+// ({"event":"grab"|"release","hand":"left"|"right","object":NAME}), and every log line
 // (backend requests, statistics).
 
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "platform/engine/json/Json.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/engine/log/Log.h"
+#include "platform/xr/Controller.h"
 
 namespace engine {
 class GameObject;
@@ -42,6 +44,9 @@ public:
     /// Adds one line: {"t": seconds, "event": event, ...fields}.
     void Write(const std::string& event, engine::Json fields = engine::Json::object());
 
+    /// "left" or "right", as the press, grab and release lines name a hand.
+    static const char* HandLabel(xr::Hand hand);
+
     /// "Robot" for none, else the actor number.
     static engine::Json PlayerLabel(const rooms::Player* player);
 
@@ -52,6 +57,7 @@ public:
 private:
     engine::Json TowerPoses();
     void OnRoundEnded(rooms::Player* winner);
+    void OnPress(xr::Hand hand, const std::string& control);
     void Summarise(const std::string& event, const engine::Json& fields) const;
     void WatchLevels();
     void WatchState();

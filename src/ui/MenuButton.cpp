@@ -1,6 +1,5 @@
 #include "MenuButton.h"
 
-#include "Fingertips.h"
 #include "interaction/InputHandler.h"
 #include "interaction/Interactor.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -29,6 +28,7 @@ void MenuButton::Awake() {
 }
 
 void MenuButton::OnEnable() {
+    InteractableButton::OnEnable();
     isHovered = false;
     if (!textMesh) textMesh = GetComponentInChildren<engine::TextMesh>(true);
     if (textMesh) textMesh->color = OriginColor;
@@ -45,11 +45,6 @@ void MenuButton::Highlight() {
     if (textMesh) textMesh->color = HighlightColor;
     newPos = {originalPos.x, originalPos.y, originalPos.z - 0.01f};
     GetTransform()->SetLocalPosition(newPos);
-}
-
-void MenuButton::OnTriggerEnter(engine::Collider* other) {
-    if (!other || !IsFingertip(other->GetGameObject()->Name())) return;
-    Press(other->GetTransform());
 }
 
 bool MenuButton::AcceptsPresses() const {

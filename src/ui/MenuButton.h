@@ -1,6 +1,5 @@
 #pragma once
-// A menu button pressed by touching it with an index fingertip (or clicking it with the desktop
-// pointer): debounced, with a click sound and a short vibration of the touching hand.
+// A menu button pressed by a poke of an index fingertip (or a click of the desktop pointer): debounced, with a click sound and a short vibration of the touching hand.
 // Highlighted (or disabled) it ignores presses.
 
 #include <memory>
@@ -42,7 +41,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnTriggerEnter(engine::Collider* other) override;
 };
 
 }  // namespace tower

@@ -1,17 +1,11 @@
 #include "SelectionButton.h"
 
-#include "Fingertips.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Time.h"
 #include "platform/engine/physics/Collider.h"
 
 namespace tower {
-
-void SelectionButton::OnTriggerEnter(engine::Collider* other) {
-    if (!other || !IsFingertip(other->GetGameObject()->Name())) return;
-    Press(other->GetTransform());
-}
 
 bool SelectionButton::AcceptsPresses() const {
     return static_cast<float>(GetTime().time) - triggerTime > confirmInterval && InteractableButton::AcceptsPresses();

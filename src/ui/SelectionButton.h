@@ -21,7 +21,6 @@ public:
 
     bool Press(engine::Transform* presser) override;
     bool AcceptsPresses() const override;
-    void OnTriggerEnter(engine::Collider* other) override;
 };
 
 }  // namespace tower

@@ -5,6 +5,7 @@
 #include "interaction/Grabbable.h"
 #include "interaction/Grabber.h"
 #include "interaction/OffsetGrabbable.h"
+#include "platform/xr/CameraRig.h"
 
 using namespace tower;
 using engine::Quaternion;
@@ -81,6 +82,51 @@ TEST(Grabber, FollowsTheControllerInItsTrackingSpaceAndThrowsInWorldAxes) {
     auto* body = ball->GetComponent<engine::Rigidbody>();
     EXPECT_FALSE(body->IsKinematic());
     ExpectNear(body->Velocity(), w.space->TransformDirection({1, 0, 0}), 1e-3f);
+}
+
+TEST(Grabber, FollowsTheCameraRigsHandAnchorAndCarriesWhatItHolds) {
+    for (const xr::RigLayout layout : {xr::RigLayout::Quest, xr::RigLayout::Pico}) {
+        SCOPED_TRACE(layout == xr::RigLayout::Quest ? "quest" : "pico");
+        InteractionWorld w;
+        xr::CameraRig* rig = xr::CameraRig::Build(w.world, layout);
+        rig->GetTransform()->SetPositionAndRotation({1, 0, 2}, Quaternion::Euler(0, 90, 0));
+        // The rig lifts its tracking (a seated player's floor offset): only the anchors know it.
+        engine::Transform* anchor = rig->HandAnchor(xr::Hand::Right);
+        anchor->Parent()->SetLocalPosition({0.0f, 0.4f, 0.0f});
+        engine::GameObject* hand = nullptr;
+        Grabber* grabber = nullptr;
+        {
+            engine::World::ConstructionScope scope(w.world);
+            hand = w.world.CreateGameObject("GrabberRight", rig->GetTransform());
+            hand->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+            grabber = hand->AddComponent<Grabber>();
+            grabber->m_controller = xr::Hand::Right;
+        }
+        w.script->SetControllerPose(xr::Hand::Right, {0.3f, 1.0f, 0.2f}, Quaternion::Euler(0, 30, 0));
+        w.world.Step(Frame);
+        w.world.Step(Frame);
+        ExpectNear(hand->GetTransform()->Position(), anchor->Position(), 1e-4f);
+        EXPECT_LT(Quaternion::Angle(hand->GetTransform()->Rotation(), anchor->Rotation()), 0.05f);
+        EXPECT_GT(Vector3::Distance(hand->GetTransform()->Position(), rig->GetTransform()->TransformPoint({0.3f, 1.0f, 0.2f})),
+                  0.3f)
+            << "not the controller pose in the hand's own parent";
+
+        engine::GameObject* box = w.world.CreateGameObject("held");
+        box->GetTransform()->SetPosition(anchor->Position());
+        box->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+        box->AddComponent<engine::BoxCollider>()->SetSize({0.1f, 0.1f, 0.1f});
+        auto* held = box->AddComponent<Grabbable>();
+        w.world.Step(Frame);
+        grabber->OnTriggerEnter(box->GetComponent<engine::Collider>());
+        w.script->SetHandTrigger(xr::Hand::Right, 1.0f);
+        w.world.Step(Frame);
+        w.world.Step(Frame);
+        ASSERT_EQ(grabber->grabbedObject(), held);
+        w.script->SetControllerPose(xr::Hand::Right, {0.3f, 1.3f, 0.2f}, Quaternion::Euler(0, 30, 0));
+        w.world.Step(Frame);
+        w.world.Step(Frame);
+        ExpectNear(box->GetTransform()->Position(), anchor->Position(), 1e-3f);
+    }
 }
 
 TEST(Grabber, OffHandGrabIsAllowedOrSkipped) {

@@ -6,6 +6,8 @@
 
 #include "UiWorld.h"
 #include "game/LevelMgr.h"
+#include "interaction/Fingertip.h"
+#include "interaction/InteractableButton.h"
 #include "interaction/Interactor.h"
 #include "interaction/OculusInputHandler.h"
 #include "platform/engine/log/Log.h"
@@ -92,18 +94,32 @@ struct HandWorld : UiWorld {
         world.CreateGameObject("Input")->AddComponent<tower::OculusInputHandler>();
         fingertip = Finger("CustomHandRight", "coll:b_r_index3", tower::InputHandler::ControllerType::Right);
         leftFingertip = Finger("CustomHandLeft", "coll_hands:b_l_index3", tower::InputHandler::ControllerType::Left);
-        palm = Finger("Palm", "coll:b_r_palm", tower::InputHandler::ControllerType::Right);
+        palm = Finger("Palm", "coll:b_r_palm", tower::InputHandler::ControllerType::Right, false);
         Step();
     }
 
-    engine::Collider* Finger(const char* hand, const char* tip, tower::InputHandler::ControllerType controller) {
+    // In front of the buttons' faces (at the origin, facing -z), as a finger coming to press.
+    engine::Collider* Finger(const char* hand, const char* tip, tower::InputHandler::ControllerType controller,
+                             bool isFingertip = true) {
         engine::GameObject* h = world.CreateGameObject(hand);
         h->AddComponent<tower::Interactor>()->m_controller = controller;
         engine::GameObject* t = world.CreateGameObject(tip, h->GetTransform());
+        t->GetTransform()->SetPosition({0.0f, 0.0f, -0.05f});
         auto* collider = t->AddComponent<engine::SphereCollider>();
         collider->SetRadius(0.008f);
         collider->SetIsTrigger(true);
+        if (isFingertip) {
+            t->AddComponent<tower::Fingertip>()->hand =
+                controller == tower::InputHandler::ControllerType::Left ? xr::Hand::Left : xr::Hand::Right;
+        }
         return collider;
+    }
+
+    /// The finger comes in and goes out again, as the physics step tells both sides.
+    void Poke(tower::InteractableButton* button, engine::Collider* finger) {
+        button->OnTriggerEnter(finger);
+        button->OnTriggerExit(finger);
+        if (auto* tip = finger->GetComponent<tower::Fingertip>()) tip->OnTriggerExit(nullptr);
     }
 
     /// Steps to `seconds` of game time since the world began.
@@ -135,12 +151,12 @@ TEST(MenuButton, FingertipPressesAreDebouncedAndVibrateTheTouchingHand) {
         int presses = 0;
         auto* button = MakeButton<tower::MenuButton>(w.world, presses);
         w.StepTo(1.0);
-        button->OnTriggerEnter(w.fingertip);
+        w.Poke(button, w.fingertip);
         EXPECT_EQ(presses, 1);
         EXPECT_EQ(w.script->LastVibration(xr::Hand::Right).amplitude, 0.5f);
         EXPECT_EQ(w.script->LastVibration(xr::Hand::Right).frequency, 1.0f);
         w.StepTo(1.0 + row.second);
-        button->OnTriggerEnter(w.fingertip);
+        w.Poke(button, w.fingertip);
         EXPECT_EQ(presses, row.presses);
         w.StepSeconds(0.2f);
         EXPECT_EQ(w.script->LastVibration(xr::Hand::Right).amplitude, 0.0f) << "switched off 0.1 s after a press";
@@ -152,9 +168,9 @@ TEST(MenuButton, OnlyFingertipsOfAnEnabledUnhighlightedButtonPress) {
     int presses = 0;
     auto* button = MakeButton<tower::MenuButton>(w.world, presses);
     w.StepTo(1.0);
-    button->OnTriggerEnter(w.palm);
+    w.Poke(button, w.palm);
     EXPECT_EQ(presses, 0) << "the palm";
-    button->OnTriggerEnter(w.leftFingertip);
+    w.Poke(button, w.leftFingertip);
     EXPECT_EQ(presses, 1) << "the left index";
     EXPECT_EQ(w.script->LastVibration(xr::Hand::Left).amplitude, 0.5f);
 
@@ -163,14 +179,15 @@ TEST(MenuButton, OnlyFingertipsOfAnEnabledUnhighlightedButtonPress) {
     EXPECT_EQ(button->textMesh->color, button->HighlightColor);
     EXPECT_FLOAT_EQ(button->GetTransform()->LocalPosition().z, rest.z - 0.01f);
     w.StepTo(3.0);
-    button->OnTriggerEnter(w.fingertip);
+    w.Poke(button, w.fingertip);
     EXPECT_EQ(presses, 1) << "highlighted, past the debounce time";
 
     button->SetEnabled(false);
     button->SetEnabled(true);
     EXPECT_EQ(button->textMesh->color, button->OriginColor);
     EXPECT_FLOAT_EQ(button->GetTransform()->LocalPosition().z, rest.z);
-    button->OnTriggerEnter(w.fingertip);
+    w.StepTo(3.2);  // shown again where no finger was, and re-armed since the last poke
+    w.Poke(button, w.fingertip);
     EXPECT_EQ(presses, 2) << "disable and enable make it touchable again";
 }
 
@@ -179,13 +196,13 @@ TEST(SelectionButton, DebouncedFingertipPressWithoutHoverState) {
     int presses = 0;
     auto* button = MakeButton<tower::SelectionButton>(w.world, presses);
     w.StepTo(1.0);
-    button->OnTriggerEnter(w.palm);
-    button->OnTriggerEnter(w.fingertip);
+    w.Poke(button, w.palm);
+    w.Poke(button, w.fingertip);
     w.StepTo(1.2);
-    button->OnTriggerEnter(w.fingertip);
+    w.Poke(button, w.fingertip);
     EXPECT_EQ(presses, 1);
     w.StepTo(1.3125);
-    button->OnTriggerEnter(w.leftFingertip);
+    w.Poke(button, w.leftFingertip);
     EXPECT_EQ(presses, 2);
     EXPECT_EQ(w.script->LastVibration(xr::Hand::Left).amplitude, 0.0f) << "no vibration";
 }

@@ -29,15 +29,21 @@ CameraRig* CameraRig::Build(engine::World& world, RigLayout layout) {
         engine::Transform* tracking = Child(world, r, "TrackingSpace");
         rig->head = Child(world, tracking, "CenterEyeAnchor");
         eyeParent = rig->head.Get();
-        Child(world, tracking, "LeftHandAnchor");
-        Child(world, tracking, "RightHandAnchor");
+        rig->leftAnchor = Child(world, tracking, "LeftHandAnchor");
+        rig->rightAnchor = Child(world, tracking, "RightHandAnchor");
         rig->left = Child(world, r, "CustomHandLeft");
         rig->right = Child(world, r, "CustomHandRight");
     }
+    if (!rig->leftAnchor) rig->leftAnchor = rig->left;
+    if (!rig->rightAnchor) rig->rightAnchor = rig->right;
     Child(world, eyeParent, "[FrontUI]")->SetLocalPosition({0.0f, 0.0f, FrontUiDistance});
     Child(world, rig->left.Get(), "gripTrans");
     Child(world, rig->right.Get(), "gripTrans");
     return rig;
+}
+
+engine::Transform* CameraRig::HandAnchor(Hand hand) const {
+    return hand == Hand::Left ? leftAnchor.Get() : rightAnchor.Get();
 }
 
 engine::Transform* CameraRig::Grip(Hand hand) const {
@@ -50,16 +56,11 @@ void CameraRig::ApplyTracking(const HeadsetFrame& frame) {
         head->SetLocalPosition(frame.headPosition);
         head->SetLocalRotation(frame.headRotation);
     }
-    if (layout == RigLayout::Quest) {
-        engine::Transform* tracking = GetTransform()->Find("TrackingSpace");
-        if (engine::Transform* a = tracking ? tracking->Find("LeftHandAnchor") : nullptr) {
-            a->SetLocalPosition(frame.left.position);
-            a->SetLocalRotation(frame.left.rotation);
-        }
-        if (engine::Transform* a = tracking ? tracking->Find("RightHandAnchor") : nullptr) {
-            a->SetLocalPosition(frame.right.position);
-            a->SetLocalRotation(frame.right.rotation);
-        }
+    for (engine::Transform* anchor : {leftAnchor.Get(), rightAnchor.Get()}) {
+        if (!anchor || anchor == left.Get() || anchor == right.Get()) continue;
+        const ControllerState& state = anchor == leftAnchor.Get() ? frame.left : frame.right;
+        anchor->SetLocalPosition(state.position);
+        anchor->SetLocalRotation(state.rotation);
     }
     if (left) {
         left->SetLocalPosition(frame.left.position);

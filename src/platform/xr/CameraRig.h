@@ -39,6 +39,9 @@ public:
     RigLayout Layout() const { return layout; }
     engine::Transform* Head() const { return head.Get(); }
     engine::Transform* ControllerAnchor(Hand hand) const { return hand == Hand::Left ? left.Get() : right.Get(); }
+    /// Where tracking puts a controller: the hand anchor under the tracking space on the Quest
+    /// layout ("TrackingSpace/Left|RightHandAnchor"), the controller itself on the Pico layout.
+    engine::Transform* HandAnchor(Hand hand) const;
     /// The grip point of a controller ("gripTrans").
     engine::Transform* Grip(Hand hand) const;
 
@@ -49,6 +52,8 @@ private:
     engine::Ref<engine::Transform> head;
     engine::Ref<engine::Transform> left;
     engine::Ref<engine::Transform> right;
+    engine::Ref<engine::Transform> leftAnchor;
+    engine::Ref<engine::Transform> rightAnchor;
 };
 
 }  // namespace xr

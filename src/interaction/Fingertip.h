@@ -1,0 +1,46 @@
+#pragma once
+// The index fingertip that presses controls. It remembers where it was in the step before the
+// current one, so a control can tell from which side it came in, and the poke it is making: from
+// its first touch of a control until it touches none, a poke presses at most one control.
+
+#include <vector>
+
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Ref.h"
+#include "platform/engine/math/Vector3.h"
+#include "platform/xr/Controller.h"
+
+namespace engine {
+class Collider;
+}
+
+namespace tower {
+
+class Fingertip final : public engine::Component {
+public:
+    xr::Hand hand = xr::Hand::Right;
+
+    /// World position in the physics step before the current one, metres.
+    engine::Vector3 PreviousPosition() const { return previous; }
+    /// World position in the current physics step, metres.
+    engine::Vector3 CurrentPosition() const { return current; }
+
+    /// Whether this poke has pressed a control already.
+    bool PokeSpent() const { return spent; }
+    /// A control took this poke's press.
+    void SpendPoke() { spent = true; }
+
+    void Awake() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter(engine::Collider* other) override;
+    void OnTriggerExit(engine::Collider* other) override;
+    void OnDisable() override;
+
+private:
+    engine::Vector3 previous;
+    engine::Vector3 current;
+    bool spent = false;
+    std::vector<engine::Ref<engine::Collider>> touching;  ///< controls' colliders it is inside
+};
+
+}  // namespace tower
