@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "E2eWorld.h"
+#include "platform/engine/io/Files.h"
 
 // Last: Xlib's macros (Status, True, None) would clash with the names above.
 #include <X11/Xlib.h>
@@ -21,17 +22,43 @@
 namespace e2e {
 namespace {
 
-constexpr int Width = 1280;
-constexpr int Height = 720;
+// One person's run: the language the game speaks and the window's size. The first row also plays
+// the match again from the result; the second goes straight back to the menu.
+struct PersonRun {
+    const char* name;
+    const char* language;
+    int width, height;
+    bool playAgain;
+};
+const PersonRun Runs[] = {{"English", "English", 1280, 720, true}, {"Chinese", "Chinese", 1600, 900, false}};
+
+/// The shipped text of a key in this language's table.
+std::string Shipped(const std::string& language, const std::string& key) {
+    const char* content = std::getenv("BLOCKTOWER_CONTENT_DIR");
+    const auto text = engine::ReadFileText(std::filesystem::path(content ? content : "content") / "localization" /
+                                           (language == "Chinese" ? "chinese.json" : "english.json"));
+    if (!text) return "";
+    const engine::Json table = engine::Json::parse(*text, nullptr, false);
+    if (!table.is_object() || !table.contains("strings") || !table["strings"].contains(key)) return "";
+    return table["strings"][key].get<std::string>();
+}
+
+/// The part of a pattern before its first placeholder ("{0} wins!" gives " wins!" after it).
+std::string Around(const std::string& pattern) {
+    const auto at = pattern.find("{0}");
+    if (at == std::string::npos) return pattern;
+    const std::string before = pattern.substr(0, at), after = pattern.substr(at + 3);
+    return before.size() >= after.size() ? before : after.substr(0, after.find('{'));
+}
 
 // A virtual display of its own, so nothing else's windows or pointer get in the way.
 class VirtualDisplay {
 public:
-    explicit VirtualDisplay(const std::filesystem::path& folder) {
+    VirtualDisplay(const std::filesystem::path& folder, int width, int height) {
         // -displayfd: Xvfb picks a free display number and prints it when ready.
         server = std::make_unique<ChildProcess>(
             "/usr/bin/Xvfb",
-            std::vector<std::string>{"-displayfd", "1", "-screen", "0", std::to_string(Width) + "x" + std::to_string(Height) + "x24",
+            std::vector<std::string>{"-displayfd", "1", "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
                                      "-nolisten", "tcp"},
             folder / "xvfb.log");
         for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
@@ -107,15 +134,16 @@ std::map<std::string, engine::Json> ShownControls(const Trace& trace) {
     return shown;
 }
 
-class DesktopWindow : public ::testing::Test {
+class DesktopWindow : public ::testing::TestWithParam<PersonRun> {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "no Xvfb here";
-        screen = std::make_unique<VirtualDisplay>(world.folder.Path());
+        const PersonRun& run = GetParam();
+        screen = std::make_unique<VirtualDisplay>(world.folder.Path(), run.width, run.height);
         ASSERT_TRUE(screen->Ready()) << "the virtual display did not start";
         setenv("DISPLAY", screen->Name().c_str(), 1);
-        client = world.StartWindowClient("person", {"--width", std::to_string(Width), "--height", std::to_string(Height),
-                                                    "--win-screen-timeout", "1", "--language", "English"});
+        client = world.StartWindowClient("person", {"--width", std::to_string(run.width), "--height", std::to_string(run.height),
+                                                    "--win-screen-timeout", "1", "--language", run.language});
         for (auto end = std::chrono::steady_clock::now() + 20s; !origin && std::chrono::steady_clock::now() < end;) {
             origin = screen->WindowOrigin("Block Tower");
             std::this_thread::sleep_for(100ms);
@@ -178,7 +206,10 @@ protected:
     std::optional<std::pair<int, int>> origin;
 };
 
-TEST_F(DesktopWindow, APersonPlaysFromTheMainMenuToTheResultAndBackWithTheMouseAlone) {
+TEST_P(DesktopWindow, APersonPlaysFromTheMainMenuToTheResultAndBackWithTheMouseAlone) {
+    const PersonRun& run = GetParam();
+    const auto text = [&](const char* key) { return Shipped(run.language, key); };
+    ASSERT_FALSE(text("ContinueMatch").empty()) << "the shipped table is readable";
     ASSERT_TRUE(Press("NewMatch")) << Now().Dump();
     for (const char* slot : {"Slot0Touch", "Slot1Touch", "Slot2Touch", "Slot3Touch"}) ASSERT_TRUE(Press(slot)) << slot;
     ASSERT_TRUE(Press("Next"));
@@ -198,29 +229,35 @@ TEST_F(DesktopWindow, APersonPlaysFromTheMainMenuToTheResultAndBackWithTheMouseA
     Trace t = Now();
     auto shown = ShownControls(t);
     ASSERT_TRUE(shown.contains("ContinueMatch") && shown.contains("MainMenu")) << t.Dump();
-    EXPECT_EQ(shown["ContinueMatch"]["label"], "Play Again");
-    EXPECT_EQ(shown["MainMenu"]["label"], "Main Menu");
+    EXPECT_EQ(shown["ContinueMatch"]["label"], text("ContinueMatch"));
+    EXPECT_EQ(shown["MainMenu"]["label"], text("MainMenu"));
     bool result = false;
     for (const auto& panel : t.Events("panel")) {
         if (panel["name"] != "WinnerPanel") continue;
-        const std::string texts = panel["texts"].dump();
-        result = result || ((texts.find("wins!") != std::string::npos || texts.find("You win!") != std::string::npos) &&
-                            texts.find("Rounds won") != std::string::npos && texts.find("Points earned") != std::string::npos);
+        const std::string texts = panel["texts"].dump(-1, ' ', false);
+        const auto has = [&](const char* key) { return texts.find(Around(text(key))) != std::string::npos; };
+        result = result || ((has("PlayerWins") || has("YouWin")) && has("FinalScore") && has("PointsEarned"));
     }
     EXPECT_TRUE(result) << "the result names the winner with the score and the points\n" << t.Dump();
-    const auto rounds = t.Events("round");
-    EXPECT_EQ(rounds.size(), 5u) << "one round for each chosen level";
+    EXPECT_EQ(t.Events("round").size(), 5u) << "one round for each chosen level";
 
-    const size_t playing = CountState(t, "PlayingGameState");
-    ASSERT_TRUE(Press("ContinueMatch"));
-    ASSERT_TRUE(world.WaitForTrace("person", [&](const Trace& now) { return CountState(now, "PlayingGameState") > playing; }, 20s))
-        << "Play again repeats the match";
-    ASSERT_TRUE(PlayMatch()) << Now().Dump();
+    size_t rounds = 5;
+    if (run.playAgain) {
+        const size_t playing = CountState(t, "PlayingGameState");
+        ASSERT_TRUE(Press("ContinueMatch"));
+        ASSERT_TRUE(world.WaitForTrace("person", [&](const Trace& now) { return CountState(now, "PlayingGameState") > playing; }, 20s))
+            << "Play again repeats the match";
+        ASSERT_TRUE(PlayMatch()) << Now().Dump();
+        rounds += 5;
+    }
     ASSERT_TRUE(Press("MainMenu"));
     ASSERT_TRUE(WaitForState("MainMenuGameState", 1, 20s)) << Now().Dump();
-    EXPECT_EQ(Now().Events("round").size(), 10u) << "the repeated match played its five levels again";
+    EXPECT_EQ(Now().Events("round").size(), rounds) << "a repeated match plays its five levels again";
     EXPECT_TRUE(client->Running()) << "no crash on the way";
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, DesktopWindow, ::testing::ValuesIn(Runs),
+                         [](const ::testing::TestParamInfo<PersonRun>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace e2e
