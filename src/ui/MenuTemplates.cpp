@@ -70,6 +70,8 @@ void AddCaption(engine::GameObject& button, const Caption& caption) {
     label.GetTransform()->SetLocalPosition({0.0f, 0.0f, -ButtonSize.z * 0.5f - 0.002f});
     auto* text = label.AddComponent<engine::TextMesh>();
     text->characterSize = 0.024f;
+    // A long caption (in either language) keeps a margin of the face round it.
+    text->fitWidth = ButtonSize.x * 0.78f;
     text->text = caption.text;
     if (caption.key.empty()) return;
     auto* localized = label.AddComponent<TelvarEngine::Localization::LocalizedString>();
@@ -200,14 +202,18 @@ void LoadMenuPage(engine::GameObject& root) {
     });
 }
 
+// Beside the table's left end, so that the whole table top stays in view while a level is built.
+constexpr engine::Vector3 EditPagePosition{-0.64f, PagePosition.y, PagePosition.z};
+
 void EditMenuPage(engine::GameObject& root) {
-    engine::GameObject& page = Page(root, "EditMenuPanel", {520, 200});
-    AddMenuButton(page, "Save", {"Save", ""}, {-0.11f, 0.0f, 0.0f}, [](engine::World& w) {
+    engine::GameObject& page = Page(root, "EditMenuPanel", {240, 200});
+    page.GetTransform()->SetLocalPosition(EditPagePosition);
+    AddMenuButton(page, "Save", {"Save", ""}, {0.0f, 0.045f, 0.0f}, [](engine::World& w) {
         GameRoundMgr* rounds = GameRoundMgr::Instance(w);
         LevelCamera* camera = w.FindObjectOfType<LevelCamera>();
         if (rounds && camera) rounds->RecordGameRound(camera);
     });
-    AddMenuButton(page, "Return", {"Return", ""}, {0.11f, 0.0f, 0.0f},
+    AddMenuButton(page, "Return", {"Return", ""}, {0.0f, -0.045f, 0.0f},
                   [](engine::World& w) { WithBar(w, [](MenuBar& bar) { bar.ShowMainMenuPanel(); }); });
 }
 

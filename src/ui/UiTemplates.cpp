@@ -27,6 +27,15 @@ namespace {
 using engine::TextAnchor;
 using panels::Frame;
 using panels::Label;
+
+// A name or a figure: one line, drawn smaller when it is longer than its place.
+engine::UIText& FittedLabel(engine::GameObject& parent, const std::string& name, engine::Vector2 position,
+                            engine::Vector2 size, float fontSize, engine::TextAnchor alignment,
+                            engine::Color color = panels::Ink) {
+    engine::UIText& label = Label(parent, name, position, size, fontSize, alignment, color);
+    label.shrinkToFit = true;
+    return label;
+}
 using panels::LocalizedLabel;
 
 // Panels around a seated player, in millimetres from the rig: the central one straight ahead,
@@ -52,18 +61,18 @@ void UserProfilePanel(engine::GameObject& root) {
     auto* presenter = root.AddComponent<UserProfilePresenter>();
     engine::GameObject& frame = Frame(root, "Frame", LeftSide, -SideYaw, {520, 440});
     LocalizedLabel(frame, "Title", "UserProfile", {0, 180}, {480, 50}, 34, TextAnchor::MiddleCenter, panels::Accent);
-    // Column heads, so the figures say what they count.
-    LocalizedLabel(frame, "PointsHead", "ProfilePoints", {95, 130}, {120, 30}, 18, TextAnchor::MiddleRight, panels::Muted);
-    LocalizedLabel(frame, "MedalsHead", "ProfileMedals", {212, 130}, {90, 30}, 18, TextAnchor::MiddleRight, panels::Muted);
+    // Column heads, so the figures say what they count; every column keeps clear of the frame's edge.
+    LocalizedLabel(frame, "PointsHead", "ProfilePoints", {90, 130}, {130, 30}, 18, TextAnchor::MiddleRight, panels::Muted);
+    LocalizedLabel(frame, "MedalsHead", "ProfileMedals", {196, 130}, {80, 30}, 18, TextAnchor::MiddleRight, panels::Muted);
     constexpr int Rows = 4;
     for (int row = 0; row < Rows; ++row) {
         const float y = 85.0f - static_cast<float>(row) * 70.0f;
         const std::string name = std::to_string(row);
-        presenter->_idFields.push_back(&Label(frame, "Name" + name, {-110, y}, {260, 40}, 26, TextAnchor::MiddleLeft));
+        presenter->_idFields.push_back(&FittedLabel(frame, "Name" + name, {-112, y}, {250, 40}, 26, TextAnchor::MiddleLeft));
         presenter->_scoreFields.push_back(
-            &Label(frame, "Score" + name, {110, y}, {150, 40}, 26, TextAnchor::MiddleRight, panels::Accent));
+            &FittedLabel(frame, "Score" + name, {90, y}, {130, 40}, 26, TextAnchor::MiddleRight, panels::Accent));
         presenter->_medalFields.push_back(
-            &Label(frame, "Medals" + name, {222, y}, {66, 40}, 22, TextAnchor::MiddleRight, panels::Muted));
+            &FittedLabel(frame, "Medals" + name, {206, y}, {60, 40}, 22, TextAnchor::MiddleRight, panels::Muted));
     }
 }
 
@@ -77,9 +86,9 @@ void LeaderBoardPanel(engine::GameObject& root) {
         const std::string name = std::to_string(row);
         Label(frame, "Rank" + name, {-215, y}, {40, 36}, 22, TextAnchor::MiddleRight, panels::Muted,
               std::to_string(row + 1));
-        presenter->_idFields.push_back(&Label(frame, "Name" + name, {-40, y}, {300, 36}, 24, TextAnchor::MiddleLeft));
+        presenter->_idFields.push_back(&FittedLabel(frame, "Name" + name, {-40, y}, {300, 36}, 24, TextAnchor::MiddleLeft));
         presenter->_scoreFields.push_back(
-            &Label(frame, "Score" + name, {170, y}, {130, 36}, 24, TextAnchor::MiddleRight, panels::Accent));
+            &FittedLabel(frame, "Score" + name, {170, y}, {130, 36}, 24, TextAnchor::MiddleRight, panels::Accent));
     }
 }
 
@@ -97,7 +106,7 @@ void ScoringPanel(engine::GameObject& root) {
     for (int seat = 0; seat < 2; ++seat) {
         const float x = seat == 0 ? -180.0f : 180.0f;
         const std::string name = std::to_string(seat);
-        presenter->_idFields.push_back(&Label(frame, "Name" + name, {x, 20}, {320, 50}, 32, TextAnchor::MiddleCenter));
+        presenter->_idFields.push_back(&FittedLabel(frame, "Name" + name, {x, 20}, {320, 50}, 32, TextAnchor::MiddleCenter));
         presenter->_scoreFields.push_back(
             &Label(frame, "Score" + name, {x, -70}, {320, 90}, 72, TextAnchor::MiddleCenter, panels::Accent));
     }
@@ -111,7 +120,7 @@ void WinnerPanel(engine::GameObject& root) {
     auto* result = root.AddComponent<MatchResultPresenter>();
     engine::GameObject& frame = Frame(root, "Frame", Centre, 0.0f, {640, 360});
     Label(frame, "Trophy", {0, 130}, {600, 60}, 48, TextAnchor::MiddleCenter, panels::Accent, "\u2605 \u2605 \u2605");
-    presenter->_winnerField = &Label(frame, "Message", {0, 55}, {600, 80}, 52, TextAnchor::MiddleCenter);
+    presenter->_winnerField = &FittedLabel(frame, "Message", {0, 55}, {600, 80}, 52, TextAnchor::MiddleCenter);
     result->_scoreField = &Label(frame, "Score", {0, -35}, {600, 50}, 32, TextAnchor::MiddleCenter, panels::Accent);
     result->_pointsField = &Label(frame, "Points", {0, -95}, {600, 40}, 26, TextAnchor::MiddleCenter);
     result->_bonusField = &Label(frame, "Bonus", {0, -140}, {600, 40}, 24, TextAnchor::MiddleCenter, panels::Muted);
@@ -156,7 +165,8 @@ void TipPanel(engine::GameObject& root) {
 
 void ScorePoints(engine::GameObject& root) {
     panels::MakeCanvas(root);
-    root.GetTransform()->SetLocalPosition({0.35f, 1.45f, 0.6f});
+    // Above the scoring board, where the view that shows the board has room for it.
+    root.GetTransform()->SetLocalPosition({0.0f, 1.62f, 0.75f});
     engine::UIText& number = Label(root, "Number", {0, 0}, {240, 90}, 72, TextAnchor::MiddleCenter,
                                    engine::Color{0.35f, 1.0f, 0.45f, 1.0f});
     number.GetGameObject()->AddComponent<PointsPresenter>();

@@ -52,9 +52,7 @@ std::u32string DecodeUtf8(std::string_view text) {
 
 TextLayoutResult LayoutText(GlyphAtlas& atlas, std::string_view text, const TextStyle& style) {
     const Font& font = atlas.GetFont();
-    const float scale = style.size / static_cast<float>(font.PixelSize());
-    const float lineHeight = font.LineHeight() * scale * style.lineSpacing;
-    const float ascender = font.Ascender() * scale;
+    float scale = style.size / static_cast<float>(font.PixelSize());
     const std::u32string chars = DecodeUtf8(text);
 
     // Break into lines: explicit newlines, then wrapping where the line-breaking rules allow.
@@ -83,6 +81,14 @@ TextLayoutResult LayoutText(GlyphAtlas& atlas, std::string_view text, const Text
         widths.push_back(w);
         out.size.x = std::max(out.size.x, w);
     }
+    if (style.fitWidth > 0.0f && out.size.x > style.fitWidth) {
+        const float shrink = style.fitWidth / out.size.x;
+        scale *= shrink;
+        for (float& w : widths) w *= shrink;
+        out.size.x = style.fitWidth;
+    }
+    const float lineHeight = font.LineHeight() * scale * style.lineSpacing;
+    const float ascender = font.Ascender() * scale;
     out.size.y = lineHeight * static_cast<float>(lines.size());
 
     const int column = static_cast<int>(style.anchor) % 3;  // 0 left, 1 centre, 2 right

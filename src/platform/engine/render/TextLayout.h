@@ -19,6 +19,9 @@ struct TextStyle {
     Color color = Color::white();
     TextAnchor anchor = TextAnchor::MiddleCenter;
     float maxWidth = 0.0f;  ///< wrap lines longer than this (caller's units); 0 never wraps
+    /// Shrink the whole text (about its anchor) until its widest line is no wider than this
+    /// (caller's units); 0 never shrinks. Applied after wrapping.
+    float fitWidth = 0.0f;
     float lineSpacing = 1.0f;
 };
 

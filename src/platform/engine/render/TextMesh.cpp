@@ -8,6 +8,7 @@ void TextMesh::Draw(DrawList& list, const Camera&) {
     style.color = color;
     style.anchor = anchor;
     style.lineSpacing = lineSpacing;
+    style.fitWidth = fitWidth;
     list.AddText(GetTransform()->LocalToWorldMatrix(), text, style);
 }
 

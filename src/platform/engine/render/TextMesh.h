@@ -21,6 +21,7 @@ public:
     Color color = Color::white();
     TextAnchor anchor = TextAnchor::MiddleCenter;
     float lineSpacing = 1.0f;
+    float fitWidth = 0.0f;  ///< metres: a longer text is drawn smaller to fit; 0 never shrinks
 };
 
 }  // namespace engine

@@ -13,7 +13,8 @@ void UIText::DrawElement(DrawList& list) {
     style.size = fontSize;
     style.color = DrawColor();
     style.anchor = alignment;
-    style.maxWidth = wrap ? hi.x - lo.x : 0.0f;
+    style.maxWidth = wrap && !shrinkToFit ? hi.x - lo.x : 0.0f;
+    style.fitWidth = shrinkToFit ? hi.x - lo.x : 0.0f;
     style.lineSpacing = lineSpacing;
     const Matrix4x4 m = GetTransform()->LocalToWorldMatrix() * Matrix4x4::Translate({x, y, 0});
     preferredSize = list.AddText(m, text, style).size;

@@ -17,6 +17,8 @@ public:
     float fontSize = 14.0f;  ///< canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
+    /// A line wider than the rectangle is drawn smaller to fit, never wrapped (names, numbers).
+    bool shrinkToFit = false;
     float lineSpacing = 1.0f;
 
     void DrawElement(DrawList& list) override;

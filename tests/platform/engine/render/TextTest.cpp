@@ -71,6 +71,27 @@ TEST(TextLayout, AnchorsLinesAndWraps) {
     }
 }
 
+TEST(TextLayout, AFitWidthShrinksOnlyTextThatIsWiderAboutItsAnchor) {
+    GlyphAtlas atlas(Font::LoadDefault(32));
+    TextStyle style;
+    style.anchor = TextAnchor::MiddleCenter;
+    const TextLayoutResult natural = LayoutText(atlas, "Build a Level", style);
+    struct Case { const char* name; float fit; float width; };
+    const Case cases[] = {{"wider than the fit", natural.size.x * 0.5f, natural.size.x * 0.5f},
+                          {"narrower than the fit", natural.size.x * 2.0f, natural.size.x}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        style.fitWidth = c.fit;
+        const TextLayoutResult r = LayoutText(atlas, "Build a Level", style);
+        EXPECT_NEAR(r.size.x, c.width, 1e-3f);
+        EXPECT_NEAR(r.size.y, natural.size.y * c.width / natural.size.x, 1e-3f) << "the height shrinks alike";
+        float minX = 1e9f, maxX = -1e9f;
+        for (const PlacedGlyph& g : r.glyphs) minX = std::min(minX, g.min.x), maxX = std::max(maxX, g.max.x);
+        EXPECT_LE(maxX - minX, c.width + 0.05f);
+        EXPECT_NEAR(minX + maxX, 0.0f, 0.15f) << "still centred on the anchor";
+    }
+}
+
 TEST(TextLayout, DecodesUtf8AndReplacesBrokenBytes) {
     EXPECT_EQ(DecodeUtf8("A\xC3\xA9\xE4\xB8\xAD"), std::u32string(U"Aé中"));
     EXPECT_EQ(DecodeUtf8("A\xE4\xB8"), std::u32string(U"A\uFFFD\uFFFD"));
