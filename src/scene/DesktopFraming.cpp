@@ -82,18 +82,30 @@ DesktopFraming::View DesktopFraming::ViewFor(const std::string& stateName) {
     return View::Match;
 }
 
-std::vector<engine::Vector3> DesktopFraming::PanelCorners(bool sidePanels) const {
+std::vector<engine::Vector3> DesktopFraming::PanelCorners() const {
     std::vector<engine::Vector3> points;
     const GameModel* model = GameModel::Instance(GetWorld());
     if (const IPlayer* rig = model ? model->CurrentPlayer() : nullptr) {
-        AddCornersBelow(rig->UiRoot(), points);
-        if (sidePanels) {
-            AddCornersBelow(rig->UiRootLeft(), points);
-            AddCornersBelow(rig->UiRootRight(), points);
+        for (const engine::Transform* root : {rig->UiRoot(), rig->UiRootLeft(), rig->UiRootRight()}) {
+            AddCornersBelow(root, points);
         }
     }
     if (const MenuBar* bar = MenuBar::Instance(GetWorld())) AddCornersBelow(bar->GetTransform(), points);
     return points;
+}
+
+int DesktopFraming::PanelCount() const {
+    const GameModel* model = GameModel::Instance(GetWorld());
+    const IPlayer* rig = model ? model->CurrentPlayer() : nullptr;
+    if (!rig) return 0;
+    int count = 0;
+    for (const engine::Transform* root : {rig->UiRoot(), rig->UiRootLeft(), rig->UiRootRight()}) {
+        if (!root) continue;
+        for (const engine::Transform* child : root->Children()) {
+            count += child->GetGameObject()->ActiveInHierarchy() && !child->GetGameObject()->IsDestroyPending();
+        }
+    }
+    return count;
 }
 
 void DesktopFraming::Fit() {
@@ -111,7 +123,7 @@ void DesktopFraming::Fit() {
         }
         if (points.empty()) points = {MainScene::TableTop, MainScene::TableTop + engine::Vector3{0.0f, 0.3f, 0.0f}};
     } else {
-        points = PanelCorners(view == View::Menu);
+        points = PanelCorners();
         // The scoring board alone would fill the window; it keeps some of the table around it.
         if (view == View::Result) share = ResultShare;
     }
@@ -132,10 +144,12 @@ void DesktopFraming::Update() {
     const float shape = camera->PixelHeight() > 0
                             ? static_cast<float>(camera->PixelWidth()) / static_cast<float>(camera->PixelHeight())
                             : WideAspect;
-    if (wanted != view || shownPage != page || std::abs(shape - aspect) > 1e-3f) {
+    const int panels = wanted == View::Match ? 0 : PanelCount();  // a match keeps the player's view
+    if (wanted != view || shownPage != page || std::abs(shape - aspect) > 1e-3f || panels != panelCount) {
         view = wanted;
         page = shownPage;
         aspect = shape;
+        panelCount = panels;
         framesSinceChange = 0;
     }
     // New panels get their place and size in the frames after the change that made them.
@@ -155,17 +169,20 @@ void DesktopFraming::ShowHints() {
     if (wasMyTurn && !myTurn) playedATurn = true;
     if (view == View::Menu) playedATurn = false;
     wasMyTurn = myTurn;
-    const char* wanted = nullptr;
-    if (view == View::Menu && pointer && pointer->Presses() == 0) wanted = "HintClickToChoose";
-    if (myTurn && !playedATurn) wanted = "HintClickBlock";
-    const std::string key = wanted ? wanted : "";
+    const bool menuHint = view == View::Menu && pointer && pointer->Presses() == 0;
+    const bool blockHint = myTurn && !playedATurn;
+    if (turnTip) {
+        const std::string tip = blockHint ? GetValueOf(GetWorld(), "HintClickBlock") : "";
+        if (turnTip->text != tip) turnTip->text = tip;
+    }
+    const std::string key = menuHint ? "HintClickToChoose" : "";
     for (HintRender* hint : GetWorld().FindObjectsOfType<HintRender>()) {
         // The tip's label is a localized key; on the desktop it speaks of the mouse.
         if (auto* label = hint->GetGameObject()->GetComponentInChildren<TelvarEngine::Localization::LocalizedString>(true)) {
             label->SetEnabled(false);
         }
         if (key.empty()) {
-            hint->TurnOff();
+            if (hint->IsShown()) hint->TurnOff();
         } else if (!hint->IsShown() || hintKey != key) {
             hint->Display(key);
         }

@@ -3,7 +3,7 @@
 // (its panels and the menu bar's page) facing the camera; in a match the tower, tall enough to
 // play; on the scoring board and the result the central panel with the round-end page. The view
 // is fitted again when the game moves to another of these, when the menu page changes and when
-// the window changes shape; in between the player may orbit and zoom freely.
+// the window changes shape, and when a panel comes or goes; in between the player may orbit and zoom freely.
 //
 // The simulated head follows the camera, so the head-locked panels (the turn's timer, popups)
 // keep their place on screen; the legend at the bottom of the view names the controls.
@@ -38,6 +38,9 @@ public:
     engine::Ref<engine::Camera> camera;
     engine::Ref<engine::OrbitCamera> orbit;
     engine::Ref<engine::TextMesh> legend;
+    /// The line under the turn banner that tells a new player how to take a block: the hand's
+    /// tip would hang outside the match's view.
+    engine::Ref<engine::TextMesh> turnTip;
     xr::ScriptedHeadset* headset = nullptr;
     /// Tells whether the player has pressed a control yet (the menu's hint goes then).
     engine::Ref<DesktopPointer> pointer;
@@ -62,12 +65,16 @@ private:
     void Fit();
     /// The tip at the hand: how to choose in the menu, how to take a block on the first turn.
     void ShowHints();
-    std::vector<engine::Vector3> PanelCorners(bool sidePanels) const;
+    /// Corners of every panel at the rig's anchors and of the menu bar's page.
+    std::vector<engine::Vector3> PanelCorners() const;
+    /// Panels up at the rig's anchors: a panel that comes or goes asks for a new fit.
+    int PanelCount() const;
 
     View view = View::None;
     std::string page;
     float aspect = 0.0f;
     int framesSinceChange = 0;
+    int panelCount = 0;
     std::string hintKey;
     bool wasMyTurn = false;
     bool playedATurn = false;  ///< the local player has had a turn this match

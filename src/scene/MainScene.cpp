@@ -268,6 +268,12 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
                 bannerText->characterSize = 0.009f;
                 bannerText->color = engine::Color{1.0f, 0.85f, 0.35f, 1.0f};
                 banner->AddComponent<TurnBanner>()->text = bannerText;
+                engine::GameObject* tip = world.CreateGameObject("TurnTip", eye->GetTransform());
+                tip->GetTransform()->SetLocalPosition(DesktopTurnTip);
+                auto* tipText = tip->AddComponent<engine::TextMesh>();
+                tipText->characterSize = 0.0055f;
+                tipText->color = engine::Color{1.0f, 1.0f, 0.85f, 1.0f};
+                framing->turnTip = tipText;
                 PlaceDesktopFrontPanels(world);
             }
         }

@@ -55,6 +55,8 @@ struct MainScene {
     static constexpr engine::Vector3 DesktopLegend{0.0f, -0.106f, 0.2f};
     /// Where the turn banner hangs in front of the desktop camera, metres.
     static constexpr engine::Vector3 DesktopBanner{0.0f, 0.098f, 0.2f};
+    /// Where the line under the turn banner hangs (how to take a block, on the first turn).
+    static constexpr engine::Vector3 DesktopTurnTip{0.0f, 0.084f, 0.2f};
     /// Where the head-locked panels hang in front of the desktop camera, metres.
     static constexpr engine::Vector3 DesktopFrontUi{-0.38f, 0.02f, xr::FrontUiDistance};
     static constexpr const char* VrSimControlsLegend =
