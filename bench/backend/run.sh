@@ -2,19 +2,34 @@
 # Backend requests per second with wrk over HTTPS and keep-alive on loopback: the server pinned
 # to 2 cores, wrk with 2 connections per server core on other cores, all from one address (so
 # without the per-address write rate). Prints table rows.
+#   run.sh BUILD_DIR                      this build's backend on SQLite, then on PostgreSQL
+#   run.sh BUILD_DIR --vs OTHER_BACKEND [ROUNDS]
+#                                         this build's backend beside another blocktower-backend
+#                                         binary (say, one built from an older commit), both
+#                                         serving at once on the same cores, each figure measured
+#                                         A B A B ... ROUNDS times (default 5) with the same load;
+#                                         rows show both medians, the ratio of the medians and
+#                                         each side's min..max
 set -euo pipefail
-build=${1:?usage: run.sh BUILD_DIR}
+build=${1:?usage: run.sh BUILD_DIR [--vs OTHER_BACKEND [ROUNDS]]}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 binary="$build/src/apps/blocktower-backend"
+other=""
+rounds=5
+if [ "${2:-}" = "--vs" ]; then
+  other=${3:?run.sh BUILD_DIR --vs OTHER_BACKEND [ROUNDS]}
+  rounds=${4:-5}
+  [ -x "$other" ] || { echo "run.sh: $other is not an executable" >&2; exit 2; }
+fi
 [ -x "$binary" ] || exit 0
 command -v wrk >/dev/null || { printf "backend (wrk missing)\t0\treq/s\t\t\t>= 1\n" | python3 "$here/../rows.py"; exit 0; }
 
 work=$(mktemp -d)
-server=""
+servers=()
 postgres_dir=""
 cleanup() {
-  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
   if [ -n "$postgres_dir" ]; then "$root/scripts/postgres-local.sh" stop "$postgres_dir" || true; fi
   rm -rf "$work"
 }
@@ -24,48 +39,84 @@ trap cleanup EXIT
 cores=$(nproc)
 server_cpus="" client_cpus=""
 if [ "$cores" -ge 4 ]; then server_cpus="taskset -c 0,1"; client_cpus="taskset -c 2-$((cores - 1))"; fi
+curl_tls=(--silent --show-error --cacert "$work/cert/ca.crt")
 
-# Starts the backend on a database (an SQLite file or a postgresql:// URI) and gives it 40 statistics.
+# serve NAME BINARY DATABASE: starts a backend on a database (an SQLite file or a postgresql://
+# URI), gives it 40 statistics and sets base_NAME to its URL.
 serve() {
+  local name=$1 exe=$2 db=$3 port extra=()
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-  $server_cpus "$binary" --listen "127.0.0.1:$port" --db "$1" --media-dir "$work/media" \
+  # The write rate per address is lifted where the binary has it (an older one has no such limit).
+  if "$exe" --help 2>/dev/null | grep -q -- --writes-per-second; then extra+=(--writes-per-second 0); fi
+  mkdir -p "$work/$name"
+  $server_cpus "$exe" --listen "127.0.0.1:$port" --db "$db" --media-dir "$work/$name/media" \
     --cert "$work/cert/server.crt" --key "$work/cert/server.key" --seed "$root/content/levels" \
-    --writes-per-second 0 \
-    >"$work/server.log" 2>&1 &
-  server=$!
-  base="https://127.0.0.1:$port/"
+    "${extra[@]}" >"$work/$name/server.log" 2>&1 &
+  servers+=($!)
+  local base="https://127.0.0.1:$port/"
+  printf -v "base_$name" '%s' "$base"
   for _ in $(seq 50); do curl "${curl_tls[@]}" -o /dev/null "$base/health" 2>/dev/null && break; sleep 0.1; done
   for i in $(seq 40); do
     curl "${curl_tls[@]}" -o /dev/null -H 'Content-Type: application/json' \
       -d "{\"stat_id\":0,\"account_id\":$i,\"type_id\":0,\"total_count\":$((i * 37 % 100)),\"total_success\":0,\"total_time\":\"0\",\"info\":\"{}\",\"created_time\":\"2024-01-02 03:04:05Z\"}" "$base/statistics/"
   done
 }
-stop_server() {
-  kill "$server" 2>/dev/null || true
-  wait "$server" 2>/dev/null || true
-  server=""
+stop_servers() {
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+  servers=()
 }
-curl_tls=(--silent --show-error --cacert "$work/cert/ca.crt")
 
-# Median requests per second of three runs; non-2xx answers make the run count as 0.
+# Requests per second of one wrk run; non-2xx answers make the run count as 0.
+once() {
+  local out
+  out=$($client_cpus wrk -t2 -c4 -d3s "$@" 2>&1)
+  if grep -q 'Non-2xx' <<<"$out"; then echo 0; else awk '/Requests\/sec/ {printf "%d\n", $2}' <<<"$out"; fi
+}
+# Median requests per second of three runs.
 rate() {
   local runs=()
-  for _ in 1 2 3; do
-    local out
-    out=$($client_cpus wrk -t2 -c4 -d3s "$@" 2>&1)
-    if grep -q 'Non-2xx' <<<"$out"; then runs+=(0); else runs+=("$(awk '/Requests\/sec/ {printf "%d", $2}' <<<"$out")"); fi
-  done
+  for _ in 1 2 3; do runs+=("$(once "$@")"); done
   printf '%s\n' "${runs[@]}" | sort -n | sed -n 2p
 }
 
-serve "$work/backend.db"
+rows="$here/../rows.py"
+tab=$'\t'
+
+if [ -n "$other" ]; then
+  serve this "$binary" "$work/this.db"
+  serve other "$other" "$work/other.db"
+  # compare LABEL WRK_ARGS...: the wrk arguments name the server as {base}.
+  compare() {
+    local label=$1 a=() b=()
+    shift
+    for _ in $(seq "$rounds"); do
+      a+=("$(once "${@//\{base\}/$base_this}")")
+      b+=("$(once "${@//\{base\}/$base_other}")")
+    done
+    python3 - "$label" "$rows" "${a[*]}" "${b[*]}" <<'PY'
+import statistics, subprocess, sys
+label, rows, a, b = sys.argv[1], sys.argv[2], [int(x) for x in sys.argv[3].split()], [int(x) for x in sys.argv[4].split()]
+ma, mb = statistics.median(a), statistics.median(b)
+pairs = statistics.median(x / y if y else 0 for x, y in zip(a, b))
+also = f"this {min(a)}..{max(a)}, other {min(b)}..{max(b)}, median of the paired ratios {pairs:.2f}, {len(a)} rounds"
+row = f"{label}\t{ma:.0f}\treq/s\t{mb:.0f}\tthe other backend, same run ({also})\tratio >= 0.9\n"
+subprocess.run([sys.executable, rows], input=row, text=True, check=True)
+PY
+  }
+  compare "backend GET /health (this vs other)" "{base}/health"
+  compare "backend GET /statistics/?page=1 (this vs other)" "{base}/statistics/?page=1"
+  compare "backend GET /statistics/?account_id=N (this vs other)" -s "$here/get-own-statistics.lua" "{base}"
+  compare "backend POST /statistics/ (this vs other)" -s "$here/post-statistic.lua" "{base}/statistics/"
+  exit 0
+fi
+
+serve this "$binary" "$work/backend.db"
+base=$base_this
 health=$(rate "$base/health")
 top=$(rate "$base/statistics/?page=1")
 own=$(rate -s "$here/get-own-statistics.lua" "$base")
 post=$(rate -s "$here/post-statistic.lua" "$base/statistics/")
 
-rows="$here/../rows.py"
-tab=$'\t'
 python3 "$rows" <<ROWS
 backend GET /health (baseline: routing, TLS, one tiny query)${tab}$health${tab}req/s
 backend GET /statistics/?page=1 (leaderboard)${tab}$top${tab}req/s${tab}$health${tab}GET /health${tab}>= 10000
@@ -76,11 +127,12 @@ ROWS
 # The same on a PostgreSQL server of the bench's own (list answers are not cached there, since
 # other backends may write the same database), beside the SQLite figures of this run.
 if [ -x "$root/scripts/postgres-local.sh" ] && ls /usr/lib/postgresql/*/bin/postgres >/dev/null 2>&1; then
-  stop_server
+  stop_servers
   chmod 711 "$work"
   url=$("$root/scripts/postgres-local.sh" start "$work/pg")
   postgres_dir="$work/pg"
-  serve "$url"
+  serve pg "$binary" "$url"
+  base=$base_pg
   pg_top=$(rate "$base/statistics/?page=1")
   pg_own=$(rate -s "$here/get-own-statistics.lua" "$base")
   pg_post=$(rate -s "$here/post-statistic.lua" "$base/statistics/")

@@ -117,6 +117,9 @@ void BackendRoutes::Register(http::RouteTable& server) const {
         return [this, &kind, filters](const Request& req, Response& res) { List(kind, filters, req, res); };
     };
 
+    // Reads that never wait are answered on the I/O thread that read them; downloads read whole
+    // files and stay on the handler threads, as every write does.
+    const http::Runs reads = store.QuickReads() ? http::Runs::OnIoThread : http::Runs::OnHandlerThreads;
     const RecordKind& access = RecordKinds::Access();
     const RecordKind& accounts = RecordKinds::Account();
     const RecordKind& devices = RecordKinds::Device();
@@ -126,36 +129,36 @@ void BackendRoutes::Register(http::RouteTable& server) const {
     const RecordKind& statistics = RecordKinds::Statistic();
 
     server.Post(Leading("access/"), create(access));
-    server.Get(Leading("access/([^/]+)"), find(access));
+    server.Get(Leading("access/([^/]+)"), find(access), reads);
     server.Put(Leading("access/([^/]+)/"), update(access));
 
     server.Post(Leading("accounts/"), create(accounts));
-    server.Get(Leading("accounts/([^/]+)"), find(accounts));
+    server.Get(Leading("accounts/([^/]+)"), find(accounts), reads);
     server.Put(Leading("accounts/([^/]+)/"), update(accounts));
 
     server.Post(Leading("tessarodevices/"), create(devices));
-    server.Get(Leading("tessarodevices/"), list(devices, {{"UUID", ColumnType::Text}}));
-    server.Get(Leading("tessarodevices/([^/]+)"), find(devices));
+    server.Get(Leading("tessarodevices/"), list(devices, {{"UUID", ColumnType::Text}}), reads);
+    server.Get(Leading("tessarodevices/([^/]+)"), find(devices), reads);
     server.Put(Leading("tessarodevices/([^/]+)/"), update(devices));
 
     server.Post(Leading("gameround/"), create(rounds));
-    server.Get(Leading("gameround/"), list(rounds, {{"account_id", ColumnType::Int}}));
+    server.Get(Leading("gameround/"), list(rounds, {{"account_id", ColumnType::Int}}), reads);
 
-    server.Get(Leading("media/([^/]+)"), find(mediaKind));
+    server.Get(Leading("media/([^/]+)"), find(mediaKind), reads);
 
     server.Get(Leading("promotions/"),
-               list(promotions, {{"valid", ColumnType::Bool}, {"type_id", ColumnType::Int}}));
-    server.Get(Leading("promotions/([^/]+)/"), find(promotions));
+               list(promotions, {{"valid", ColumnType::Bool}, {"type_id", ColumnType::Int}}), reads);
+    server.Get(Leading("promotions/([^/]+)/"), find(promotions), reads);
 
     server.Post(Leading("statistics/"), create(statistics));
     server.Get(Leading("statistics/"),
-               list(statistics, {{"account_id", ColumnType::Int}, {"type_id", ColumnType::Int}}));
+               list(statistics, {{"account_id", ColumnType::Int}, {"type_id", ColumnType::Int}}), reads);
     server.Put(Leading("statistics/([^/]+)/"), update(statistics));
 
     server.Post(Leading("uploads/"), [this](const Request& req, Response& res) { Upload(req, res); },
                 options.maxUploadBytes);
     server.Get(Leading("downloads/"), [this](const Request& req, Response& res) { Download(req, res); });
-    server.Get(R"(/+health/?)", [this](const Request& req, Response& res) { Health(req, res); });
+    server.Get(R"(/+health/?)", [this](const Request& req, Response& res) { Health(req, res); }, reads);
 }
 
 void BackendRoutes::Create(const RecordKind& kind, const Request& req, Response& res) const {

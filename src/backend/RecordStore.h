@@ -40,6 +40,9 @@ public:
     /// True when this process is the only writer of the store, so that an answer it computed stays
     /// right until its own next write (and may be cached until then).
     virtual bool SoleWriter() const { return true; }
+    /// True when Find and List never wait for long (on a writer's commit, the disk beyond a small
+    /// read, or the network), so that they may run on a thread that carries connections.
+    virtual bool QuickReads() const { return false; }
     /// Runs work while no other process that shares the store runs work of its own this way: for
     /// what must happen once however many processes start together, like seeding.
     virtual engine::Status Exclusively(const std::function<engine::Status()>& work) { return work(); }

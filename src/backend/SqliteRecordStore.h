@@ -27,6 +27,8 @@ public:
     engine::Result<std::optional<engine::Json>> Update(const RecordKind& kind, long long key,
                                                        const engine::Json& row) override;
     engine::Result<ListResult> List(const RecordKind& kind, const ListQuery& query) override;
+    /// Readers have connections of their own and, in write-ahead-log mode, never wait for the writer.
+    bool QuickReads() const override { return true; }
 
 private:
     class ReaderLease;

@@ -4,8 +4,8 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 
 #include <mutex>
 #include <thread>
@@ -23,6 +23,19 @@ using tcp = asio::ip::tcp;
 
 // Connections being answered 503 at once; beyond this an over-limit connection is closed unanswered.
 constexpr std::size_t RefusalsInFlight = 64;
+
+std::vector<std::unique_ptr<asio::io_context>> MakeLoops(std::size_t count) {
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    for (std::size_t i = 0; i < std::max<std::size_t>(1, count); ++i) loops.push_back(std::make_unique<asio::io_context>(1));
+    return loops;
+}
+
+std::vector<asio::executor_work_guard<asio::io_context::executor_type>> Guard(
+    const std::vector<std::unique_ptr<asio::io_context>>& loops) {
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
+    for (const auto& loop : loops) guards.push_back(asio::make_work_guard(*loop));
+    return guards;
+}
 }  // namespace
 
 struct HttpsServer::State {
@@ -30,7 +43,10 @@ struct HttpsServer::State {
         : settings(std::move(s)), context(routes, settings.limits, settings.defaultBodyLimit, settings.logRequests) {}
 
     void Accept() {
-        acceptor.async_accept(asio::make_strand(io), [this](boost::system::error_code ec, tcp::socket socket) {
+        // Each connection lives on one I/O thread, taken in turn: a thread of its own per loop, so
+        // an event never wakes a second thread, and no strand is needed.
+        asio::io_context& carrier = *loops[nextLoop++ % loops.size()];
+        acceptor.async_accept(carrier, [this](boost::system::error_code ec, tcp::socket socket) {
             if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
             if (ec) {
                 // Out of descriptors, most likely: wait a little rather than spin.
@@ -76,7 +92,12 @@ struct HttpsServer::State {
     HttpsServerSettings settings;
     ServerContext context;
     // Declared after the context: connections still open when the loop goes refer to it.
-    asio::io_context io{static_cast<int>(std::max<std::size_t>(1, settings.limits.ioThreads))};
+    // One event loop per I/O thread; the first also accepts.
+    std::vector<std::unique_ptr<asio::io_context>> loops = MakeLoops(settings.limits.ioThreads);
+    asio::io_context& io = *loops.front();
+    // The other loops run until stopped, with or without connections.
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning = Guard(loops);
+    std::size_t nextLoop = 0;  // on the first loop's thread only
     tcp::acceptor acceptor{io};
     asio::steady_timer retry{io};
     asio::steady_timer flush{io};
@@ -139,8 +160,8 @@ void HttpsServer::Run() {
     {
         const std::lock_guard lock(state->threadsMutex);
         if (state->stopped) return;
-        for (std::size_t i = 1; i < std::max<std::size_t>(1, state->settings.limits.ioThreads); ++i) {
-            state->threads.emplace_back([this] { state->io.run(); });
+        for (std::size_t i = 1; i < state->loops.size(); ++i) {
+            state->threads.emplace_back([loop = state->loops[i].get()] { loop->run(); });
         }
     }
     state->io.run();
@@ -149,9 +170,7 @@ void HttpsServer::Run() {
 void HttpsServer::Start() {
     const std::lock_guard lock(state->threadsMutex);
     if (state->stopped) return;
-    for (std::size_t i = 0; i < std::max<std::size_t>(1, state->settings.limits.ioThreads); ++i) {
-        state->threads.emplace_back([this] { state->io.run(); });
-    }
+    for (const auto& loop : state->loops) state->threads.emplace_back([loop = loop.get()] { loop->run(); });
 }
 
 void HttpsServer::Stop() {
@@ -168,7 +187,7 @@ void HttpsServer::Stop() {
     });
     state->context.pool.Stop();
     state->context.refusals.Flush(std::chrono::steady_clock::now(), true);
-    state->io.stop();
+    for (const auto& loop : state->loops) loop->stop();
     const std::lock_guard lock(state->threadsMutex);
     for (std::thread& t : state->threads) {
         if (t.joinable()) t.join();

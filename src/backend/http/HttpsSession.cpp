@@ -1,6 +1,6 @@
 #include "HttpsSession.h"
 
-#include <boost/asio/post.hpp>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/ssl/stream.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -185,6 +185,8 @@ private:
         if (request->is_multipart_form_data() && !ParseMultipartForm(*request)) {
             return Answer(ErrorAnswer(400, "Malformed multipart form."));
         }
+        // A handler that never waits answers at once, from this thread.
+        if (!route || route->runs == Runs::OnIoThread) return Handle();
         auto self = shared_from_this();
         const bool queued = context.pool.TryPost([self] { self->Handle(); });
         if (!queued) {
@@ -195,7 +197,7 @@ private:
         }
     }
 
-    /// On a handler thread.
+    /// On a handler thread, or on this connection's I/O thread for a route that runs there.
     void Handle() {
         Response res;
         if (!route) {
@@ -212,7 +214,7 @@ private:
         if (context.logRequests) {
             engine::Log("{0} {1} {2} {3}", request->method, request->target, res.status, res.body.size());
         }
-        asio::post(stream.get_executor(), [self = shared_from_this(), res = std::move(res)]() mutable {
+        asio::dispatch(stream.get_executor(), [self = shared_from_this(), res = std::move(res)]() mutable {
             self->Answer(std::move(res));
         });
     }
