@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "OrderSolver.h"
 #include "StackSolver.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr float FixedStep = 0.02f;
 constexpr float AngularDrag = 0.05f;  // the engine Rigidbody's default, 1/s
+constexpr float SweepBounds = 10.0f;  // metres round the origin the sweep-and-prune broadphase covers
 
 btTransform PoseOf(const engine::GameObject* o) {
     const engine::Vector3 p = o->GetTransform()->Position();
@@ -25,25 +27,63 @@ btTransform PoseOf(const engine::GameObject* o) {
 
 }  // namespace
 
+namespace {
+
+// Bullet's narrowphase for a pair only while the two bodies' own bounds overlap: the broadphase
+// tree keeps pairs whose fattened bounds overlap, most of them far apart.
+void NearWhileBoundsOverlap(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const btBroadphaseProxy* a = pair.m_pProxy0;
+    const btBroadphaseProxy* b = pair.m_pProxy1;
+    if (TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (!pair.m_algorithm) return;
+    btManifoldArray manifolds;
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+}
+
+}  // namespace
+
+void SparseCollisionWorld::performDiscreteCollisionDetection() {
+    if (collideEvery <= 1 || substep % collideEvery == 0) {
+        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+        return;
+    }
+    btDispatcher* pairs = getDispatcher();
+    for (int m = 0; m < pairs->getNumManifolds(); ++m) {
+        btPersistentManifold* manifold = pairs->getManifoldByIndexInternal(m);
+        manifold->refreshContactPoints(manifold->getBody0()->getWorldTransform(), manifold->getBody1()->getWorldTransform());
+    }
+}
+
 BareTower::BareTower(const TowerBuild& build, const SolverSettings& s)
     : settings(s),
       configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
-      broadphase(std::make_unique<btDbvtBroadphase>()) {
+      broadphase(s.axisSweep ? std::unique_ptr<btBroadphaseInterface>(std::make_unique<btAxisSweep3>(
+                                   btVector3(-SweepBounds, -SweepBounds, -SweepBounds), btVector3(SweepBounds, SweepBounds, SweepBounds)))
+                             : std::make_unique<btDbvtBroadphase>()) {
     if (s.topDown) {
         solver = std::make_unique<StackSolver>();
+    } else if (s.symmetricOrder || s.shuffledOnce) {
+        solver = std::make_unique<OrderSolver>(s.symmetricOrder ? OrderSolver::Order::Symmetric : OrderSolver::Order::ShuffledOnce);
     } else if (s.nncg) {
         solver = std::make_unique<btNNCGConstraintSolver>();
     } else {
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     }
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
+    world = std::make_unique<SparseCollisionWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
+    world->collideEvery = s.collideEvery;
+    if (s.boundsCheck) dispatcher->setNearCallback(NearWhileBoundsOverlap);
     if (s.gjk) {
         dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
                                                 configuration->getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE,
                                                                                                CONVEX_HULL_SHAPE_PROXYTYPE));
     }
     gContactBreakingThreshold = s.aabbPadding;
+    gDbvtMargin = s.treeMargin;
     if (s.absoluteBreaking) {
         dispatcher->setDispatcherFlags(dispatcher->getDispatcherFlags() &
                                        ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
@@ -64,6 +104,8 @@ BareTower::BareTower(const TowerBuild& build, const SolverSettings& s)
     if (s.frictionDirectionCaching) info.m_solverMode |= SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
     if (s.twoFrictionDirections) info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
     if (s.randomOrder) info.m_solverMode |= SOLVER_RANDMIZE_ORDER;
+    if (s.interleave) info.m_solverMode |= SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
+    if (s.fixedFrictionDirection) info.m_solverMode |= SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
 
     engine::World scratch;
     const std::vector<tower::GameTower> towers = BuildTowers(scratch, build);
@@ -105,6 +147,7 @@ BareTower::BareTower(const TowerBuild& build, const SolverSettings& s)
         body->setDamping(0.0f, angularDamping);
         body->setSleepingThresholds(s.linearSleep, s.angularSleep);
         body->setCollisionFlags(body->getCollisionFlags() | anchors);
+        if (!s.gyroscopic) body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         world->addRigidBody(body.get());
         bodies.push_back(std::move(body));
         present.push_back(true);
@@ -120,8 +163,12 @@ BareTower::~BareTower() {
 
 void BareTower::Step() {
     gContactBreakingThreshold = settings.aabbPadding;
+    gDbvtMargin = settings.treeMargin;
     const float h = FixedStep / static_cast<float>(settings.substeps);
-    for (int k = 0; k < settings.substeps; ++k) world->stepSimulation(h, 0, h);
+    for (int k = 0; k < settings.substeps; ++k) {
+        world->substep = k;
+        world->stepSimulation(h, 0, h);
+    }
     // The same half-second sleep delay as PhysicsWorld, so both towers settle alike.
     const float extraStill = FixedStep * (gDeactivationTime / engine::PhysicsTuning::SleepDelay - 1.0f);
     for (auto& b : bodies) {

@@ -10,6 +10,17 @@
 #include "SolverSettings.h"
 #include "TowerSim.h"
 
+/// btDiscreteDynamicsWorld that can run the full collision detection on only every n-th substep
+/// of a step, and between only refresh the contact points it has (their depths at the new poses,
+/// dropping those that drifted apart): Bullet's persistent manifolds carry them.
+class SparseCollisionWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    int collideEvery = 1;
+    int substep = 0;  ///< counted by the tower, from 0 at each step
+    void performDiscreteCollisionDetection() override;
+};
+
 class BareTower final : public TowerSim {
 public:
     BareTower(const TowerBuild& build, const SolverSettings& settings);
@@ -28,9 +39,9 @@ private:
     SolverSettings settings;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<SparseCollisionWorld> world;
     std::vector<std::unique_ptr<btBoxShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     std::vector<std::unique_ptr<btRigidBody>> bodies;  ///< the blocks bottom first, then the targets

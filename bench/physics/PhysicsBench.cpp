@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
                     "  --stability              and every stability row (minutes per setting)\n"
                     "  --jittered N             on N builds with placement error besides the exact one (0)\n"
                     "  --shard I --shards N     only every N-th setting from the I-th\n"
-                    "  --match TEXT             only settings whose label contains TEXT\n");
+                    "  --match A|=B             only settings whose label contains A or is B\n");
         return 0;
     }
     if (Has(argc, argv, "--sweep")) {

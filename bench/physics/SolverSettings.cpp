@@ -1,5 +1,6 @@
 #include "SolverSettings.h"
 
+#include <cmath>
 #include <cstdio>
 
 std::string SolverSettings::Label() const {
@@ -25,6 +26,15 @@ std::string SolverSettings::Label() const {
     add(frictionDirectionCaching, "friction dir cache");
     add(twoFrictionDirections, "2 friction dirs");
     add(randomOrder, "random order");
+    add(symmetricOrder, "symmetric passes");
+    add(shuffledOnce, "shuffled once a substep");
+    add(interleave, "interleaved");
+    add(fixedFrictionDirection, "friction dir from normal");
+    add(!gyroscopic, "no gyroscopic");
+    add(axisSweep, "sweep-and-prune");
+    add(boundsCheck, "pairs by bounds");
+    add(treeMargin != base.treeMargin, "tree margin ", treeMargin * 1000.0, "%.1f mm");
+    add(collideEvery != 1, "collide every ", collideEvery, "%.0f substeps");
     add(topDown, "top down");
     add(nncg, "NNCG");
     add(gjk, "GJK");
@@ -32,7 +42,7 @@ std::string SolverSettings::Label() const {
     add(globalCfm != base.globalCfm, "cfm ", globalCfm, "%.0e");
     add(sor != base.sor, "sor ", sor, "%.2f");
     add(linearSlop != base.linearSlop, "slop ", linearSlop * 1000.0, "%.3f mm");
-    add(residualThreshold != base.residualThreshold, "residual ", residualThreshold, "%.0e");
+    add(residualThreshold != base.residualThreshold, "converged below ", std::sqrt(residualThreshold) * 1000.0, "%.2g mm/s");
     add(margin >= 0.0f, "margin ", margin * 1000.0, "%.1f mm");
     add(aabbPadding != base.aabbPadding, "pairs within ", aabbPadding * 1000.0, "%.1f mm");
     add(absoluteBreaking, "points kept that far");

@@ -16,6 +16,15 @@ struct SolverSettings {
     bool frictionDirectionCaching = false; ///< SOLVER_ENABLE_FRICTION_DIRECTION_CACHING
     bool twoFrictionDirections = false;    ///< SOLVER_USE_2_FRICTION_DIRECTIONS
     bool randomOrder = false;              ///< SOLVER_RANDMIZE_ORDER
+    bool symmetricOrder = false;           ///< OrderSolver: passes alternately forwards and backwards
+    bool shuffledOnce = false;             ///< OrderSolver: one random order per substep
+    bool interleave = false;               ///< SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS
+    bool fixedFrictionDirection = false;   ///< SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION
+    bool gyroscopic = true;                ///< BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY on every body
+    bool axisSweep = false;                ///< btAxisSweep3 broadphase instead of the dynamic tree
+    bool boundsCheck = false;              ///< narrowphase only for pairs whose bounds (not the tree's fattened ones) overlap
+    float treeMargin = 0.05f;              ///< gDbvtMargin: how far the broadphase tree fattens bounds, metres
+    int collideEvery = 1;                  ///< full collision detection on every n-th substep; between, contact points only refreshed
     bool topDown = false;                  ///< StackSolver: contacts solved from the highest first
     bool nncg = false;                     ///< btNNCGConstraintSolver instead of sequential impulses
     bool gjk = false;                      ///< boxes through GJK/EPA instead of the box-box detector

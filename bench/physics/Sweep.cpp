@@ -1,7 +1,10 @@
 #include "Sweep.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <tuple>
 
 #include "BareTower.h"
 #include "TowerRows.h"
@@ -14,6 +17,22 @@ SolverSettings Anchored(int substeps, int iterations) {
     s.iterations = iterations;
     s.frictionAnchors = true;
     return s;
+}
+
+// Whether label contains any of the '|'-separated parts of match, or is one that starts with '='
+// (every label when match is empty).
+bool Matches(const std::string& label, const std::string& match) {
+    if (match.empty()) return true;
+    size_t from = 0;
+    while (from <= match.size()) {
+        const size_t bar = std::min(match.find('|', from), match.size());
+        const std::string part = match.substr(from, bar - from);
+        if (part.size() > 1 && part[0] == '=' ? label == part.substr(1) : !part.empty() && label.find(part) != std::string::npos) {
+            return true;
+        }
+        from = bar + 1;
+    }
+    return false;
 }
 
 }  // namespace
@@ -56,6 +75,61 @@ std::vector<SolverSettings> SweepGrid() {
         s.absoluteBreaking = true;
         grid.push_back(s);
     }
+    // Passes stop once no contact's velocity changes by more than this in a pass (Bullet compares
+    // the square of that change, in (m/s)^2, with m_leastSquaresResidualThreshold).
+    for (const auto& [substeps, iterations] : {std::pair{6, 10}, {4, 15}, {3, 20}, {2, 30}}) {
+        for (const float metresPerSecond : {1e-4f, 3e-4f, 1e-3f, 3e-3f}) {
+            SolverSettings s = Anchored(substeps, iterations);
+            s.residualThreshold = metresPerSecond * metresPerSecond;
+            grid.push_back(s);
+        }
+    }
+    // Full collision detection on every other (or third) substep, contact points refreshed between.
+    for (const auto& [substeps, iterations, every] : {std::tuple{6, 10, 2}, {6, 10, 3}, {6, 8, 2}, {4, 12, 2}, {4, 10, 2}}) {
+        SolverSettings s = Anchored(substeps, iterations);
+        s.collideEvery = every;
+        grid.push_back(s);
+    }
+    // Fewer substeps with more passes, in random order.
+    for (const auto& [substeps, iterations] : {std::pair{3, 12}, {3, 15}, {3, 20}, {2, 20}, {2, 25}, {2, 30}}) {
+        SolverSettings s = Anchored(substeps, iterations);
+        s.randomOrder = true;
+        grid.push_back(s);
+    }
+    // Within the budget once pairs go by their own bounds: substeps against passes again.
+    for (const auto& [substeps, iterations] : {std::pair{6, 10}, {5, 8}, {4, 12}, {4, 10}, {3, 16}, {3, 14}, {2, 26}, {2, 22}}) {
+        for (const bool random : {false, true}) {
+            SolverSettings s = Anchored(substeps, iterations);
+            s.boundsCheck = true;
+            s.randomOrder = random;
+            grid.push_back(s);
+        }
+    }
+    // Ways to keep the tower still with fewer passes: order, warm starting, over-relaxation, interleaving.
+    for (const auto& [substeps, iterations] : {std::pair{5, 8}, {4, 10}, {3, 14}}) {
+        const std::function<void(SolverSettings&)> changes[] = {
+            [](SolverSettings& s) { s.symmetricOrder = true; },
+            [](SolverSettings& s) { s.shuffledOnce = true; },
+            [](SolverSettings& s) { s.topDown = true; },
+            [](SolverSettings& s) { s.warmStarting = 0.95f; },
+            [](SolverSettings& s) { s.warmStarting = 1.0f; },
+            [](SolverSettings& s) { s.sor = 1.2f; },
+            [](SolverSettings& s) { s.interleave = true; },
+            [](SolverSettings& s) { s.gyroscopic = false; },
+            [](SolverSettings& s) { s.erp2 = 0.1f; },
+            [](SolverSettings& s) { s.linearSlop = 1e-4f; },
+            [](SolverSettings& s) { s.linearSlop = 5e-4f; },
+            [](SolverSettings& s) { s.globalCfm = 1e-4f; },
+            [](SolverSettings& s) { s.splitThreshold = -1e-5f; },
+            [](SolverSettings& s) { s.linearSleep = 0.05f; s.angularSleep = 0.5f; },
+        };
+        for (const auto& change : changes) {
+            SolverSettings s = Anchored(substeps, iterations);
+            s.boundsCheck = true;
+            change(s);
+            grid.push_back(s);
+        }
+    }
     // One change at a time from the engine's settings.
     const SolverSettings base;
     auto vary = [&](auto change) {
@@ -73,6 +147,14 @@ std::vector<SolverSettings> SweepGrid() {
     vary([](SolverSettings& s) { s.frictionDirectionCaching = true; });
     vary([](SolverSettings& s) { s.twoFrictionDirections = true; });
     vary([](SolverSettings& s) { s.randomOrder = true; });
+    vary([](SolverSettings& s) { s.interleave = true; });
+    vary([](SolverSettings& s) { s.fixedFrictionDirection = true; });
+    vary([](SolverSettings& s) { s.gyroscopic = false; });
+    vary([](SolverSettings& s) { s.axisSweep = true; });
+    vary([](SolverSettings& s) { s.boundsCheck = true; });
+    vary([](SolverSettings& s) { s.treeMargin = 0.002f; });
+    vary([](SolverSettings& s) { s.axisSweep = true; s.aabbPadding = 0.002f; });
+    vary([](SolverSettings& s) { s.boundsCheck = true; s.aabbPadding = 0.002f; });
     vary([](SolverSettings& s) { s.topDown = true; });
     vary([](SolverSettings& s) { s.nncg = true; });
     vary([](SolverSettings& s) { s.gjk = true; });
@@ -102,10 +184,11 @@ void PrintSweep(bool withStability, int jittered, int shard, int shards, const s
     for (size_t i = 0; i < grid.size(); ++i) {
         const SolverSettings& s = grid[i];
         const SimFactory make = [&s](const TowerBuild& b) { return std::make_unique<BareTower>(b, s); };
+        const bool wanted = static_cast<int>(i % static_cast<size_t>(shards)) == shard && Matches(s.Label(), match);
+        if (!wanted && i != 0) continue;
         const double awake = AwakeStepMicros(make, build);
         if (i == 0) today = awake;
-        if (static_cast<int>(i % static_cast<size_t>(shards)) != shard) continue;
-        if (!match.empty() && s.Label().find(match) == std::string::npos) continue;
+        if (!wanted) continue;
         std::printf("| %s | %.0f us | ", s.Label().c_str(), awake);
         std::printf(today > 0.0 ? "x%.2f |" : "- |", today / awake);
         if (withStability) {

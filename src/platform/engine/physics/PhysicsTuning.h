@@ -25,6 +25,12 @@ inline constexpr float SurfaceFriction = 0.7f;
 /// braking its slide, on every solid object: without it a tower kept awake (a hand resting on it)
 /// creeps a layer at a time and falls within seconds.
 inline constexpr bool FrictionAnchors = true;
+/// Contacts are looked for only between objects whose own bounds (each grown by Bullet's 20 mm
+/// contact distance) overlap. Bullet's broadphase tree pairs objects whose bounds, fattened by a
+/// further 50 mm, overlap: in the game's tower 864 pairs, of which fewer than 200 touch.
+/// Skipping the rest takes about 40 us off each substep of the awake tower. The contacts are the
+/// same, but found in another order, so settling differs as chaotically as after any change.
+inline constexpr bool CollideOnlyOverlappingBounds = true;
 /// Sleeping bodies keep the bounds Bullet last gave them: nothing moves them unseen (a teleport
 /// updates its body's bounds itself), so a standing tower costs no bounds work.
 inline constexpr bool UpdateSleepingBounds = false;

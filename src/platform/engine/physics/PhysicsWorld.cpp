@@ -48,6 +48,23 @@ float DampingFor(float drag, float h) {
 
 bool SamePose(Vector3 a, const Quaternion& ra, Vector3 b, const Quaternion& rb) { return a == b && ra == rb; }
 
+// Bullet's narrowphase for a pair only while the two objects' own bounds overlap. The broadphase
+// tree keeps every pair whose fattened bounds overlap, and most of those are far apart; a pair
+// whose bounds have parted (by more than twice the contact breaking distance) has no contact
+// left, so its manifold is emptied rather than refreshed.
+void CollideWhileBoundsOverlap(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const btBroadphaseProxy* a = pair.m_pProxy0;
+    const btBroadphaseProxy* b = pair.m_pProxy1;
+    if (TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (!pair.m_algorithm) return;
+    btManifoldArray manifolds;
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+}
+
 }  // namespace
 
 // Decides which pairs of Bullet objects are tested at all: layers, triggers, and at least one
@@ -91,6 +108,7 @@ PhysicsWorld::PhysicsWorld()
                                                          configuration.get())) {
     dynamics->setGravity(ToBullet(gravity));
     dynamics->getPairCache()->setOverlapFilterCallback(pairFilter.get());
+    if (PhysicsTuning::CollideOnlyOverlappingBounds) dispatcher->setNearCallback(CollideWhileBoundsOverlap);
     btContactSolverInfo& info = dynamics->getSolverInfo();
     info.m_numIterations = PhysicsTuning::SolverIterations;
     info.m_splitImpulsePenetrationThreshold = PhysicsTuning::SplitImpulsePenetrationThreshold;
