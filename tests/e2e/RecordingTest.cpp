@@ -63,7 +63,7 @@ TEST(LevelRecording, ARecordedTowerBecomesANewLevelWithAPictureOfItAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         E2eWorld world;
-        ASSERT_FALSE(HasFailure()) << world.ServerLogs();
+        ASSERT_NE(world.backendPort, 0) << world.ServerLogs();
         const int shipped = ShippedLevels();
         auto builder = world.StartClient("builder", c.flags);
         const auto code = builder->Wait(90s);

@@ -124,5 +124,45 @@ TEST_F(WorkbenchTest, APieceIsGrabbedCarriedThrownAndAfterItsFallBackAtItsDispen
     EXPECT_EQ(inRack, 1) << "one block in the rack, not two";
 }
 
+TEST_F(WorkbenchTest, APieceLaidInTheTrayIsASpareUntilItIsTakenOut) {
+    ASSERT_NE(mode, nullptr);
+    Spawner* dispenser = mode->blockDispenser.Get();
+    ASSERT_TRUE(dispenser && dispenser->currentSpawn);
+    engine::GameObject* piece = dispenser->currentSpawn.Get();
+    const engine::Vector3 at = piece->GetTransform()->Position();
+    ASSERT_TRUE(HandTo(at + engine::Vector3{0.0f, 0.06f, 0.0f}));
+    ASSERT_TRUE(HandTo(at));
+    hands->grip = true;
+    world.StepFor(0.1f, Frame);
+    ASSERT_NE(right->interactedObject(), nullptr);
+
+    // Into the tray, let go just above its floor.
+    const engine::Vector3 tray = Workbench::TrayPosition;
+    ASSERT_TRUE(HandTo(at + engine::Vector3{0.0f, 0.1f, 0.0f}));
+    ASSERT_TRUE(HandTo(tray + engine::Vector3{0.0f, 0.1f, 0.0f}));
+    ASSERT_TRUE(HandTo(tray + engine::Vector3{0.0f, 0.02f, 0.0f}));
+    world.StepFor(0.4f, Frame);
+    hands->grip = false;
+    world.StepFor(0.6f, Frame);
+    ASSERT_EQ(right->interactedObject(), nullptr);
+    EXPECT_TRUE(Workbench::IsSpare(*piece)) << "lying in the tray";
+
+    // Out again onto the table.
+    const engine::Vector3 inTray = piece->GetTransform()->Position();
+    ASSERT_TRUE(HandTo(inTray + engine::Vector3{0.0f, 0.06f, 0.0f}));
+    ASSERT_TRUE(HandTo(inTray));
+    hands->grip = true;
+    world.StepFor(0.1f, Frame);
+    ASSERT_NE(right->interactedObject(), nullptr);
+    const engine::Vector3 table = MainScene::TableTop + engine::Vector3{0.0f, 0.02f, -0.1f};
+    ASSERT_TRUE(HandTo(inTray + engine::Vector3{0.0f, 0.12f, 0.0f}));
+    ASSERT_TRUE(HandTo(table + engine::Vector3{0.0f, 0.1f, 0.0f}));
+    ASSERT_TRUE(HandTo(table));
+    world.StepFor(0.4f, Frame);
+    hands->grip = false;
+    world.StepFor(0.6f, Frame);
+    EXPECT_FALSE(Workbench::IsSpare(*piece)) << "out of the tray it is part of the build";
+}
+
 }  // namespace
 }  // namespace tower
