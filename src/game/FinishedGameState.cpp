@@ -2,6 +2,8 @@
 
 #include "GameModel.h"
 #include "GameText.h"
+#include "LevelMgr.h"
+#include "platform/rooms/Client.h"
 #include "platform/engine/text/Formatter.h"
 #include "platform/rooms/Player.h"
 #include "PlayerProperties.h"
@@ -29,6 +31,11 @@ void FinishedGameState::InitState() {
     // It stays until the player picks "Play again" or "Main menu" (a negative time: no removal).
     if (GameView* view = GameView::Instance(World())) view->ShowWinnerPopupPanel(message, -1.0f);
     if (MenuBar* bar = MenuBar::Instance(World())) bar->ShowRoundEndPanel();
+    // The match is over: its last tower's rubble goes (for everyone, by the master), so the
+    // table under the result's page is clear; "Play again" builds the first tower anew.
+    const rooms::Client* client = rooms::Client::Of(World());
+    LevelMgr* levels = LevelMgr::Instance(World());
+    if (levels && (!client || client->IsMasterClient())) levels->DestoryLevelItems(false);
 }
 
 void FinishedGameState::FinishState() {

@@ -86,7 +86,7 @@ std::vector<engine::Vector3> DesktopFraming::PanelCorners() const {
     std::vector<engine::Vector3> points;
     const GameModel* model = GameModel::Instance(GetWorld());
     if (const IPlayer* rig = model ? model->CurrentPlayer() : nullptr) {
-        for (const engine::Transform* root : {rig->UiRoot(), rig->UiRootLeft(), rig->UiRootRight()}) {
+        for (const engine::Transform* root : {rig->UiRoot(), rig->UiRootLeft(), rig->UiRootRight(), rig->SideUiRoot()}) {
             AddCornersBelow(root, points);
         }
     }
@@ -99,7 +99,7 @@ int DesktopFraming::PanelCount() const {
     const IPlayer* rig = model ? model->CurrentPlayer() : nullptr;
     if (!rig) return 0;
     int count = 0;
-    for (const engine::Transform* root : {rig->UiRoot(), rig->UiRootLeft(), rig->UiRootRight()}) {
+    for (const engine::Transform* root : {rig->UiRoot(), rig->UiRootLeft(), rig->UiRootRight(), rig->SideUiRoot()}) {
         if (!root) continue;
         for (const engine::Transform* child : root->Children()) {
             count += child->GetGameObject()->ActiveInHierarchy() && !child->GetGameObject()->IsDestroyPending();
@@ -124,6 +124,15 @@ void DesktopFraming::Fit() {
         if (points.empty()) points = {MainScene::TableTop, MainScene::TableTop + engine::Vector3{0.0f, 0.3f, 0.0f}};
     } else {
         points = PanelCorners();
+        // On the edit page the table's middle, where a level is built, stays in view above the legend.
+        if (view == View::Menu && page == "EditMenuPanel") {
+            for (const float x : {-BuildingArea.x, BuildingArea.x}) {
+                for (const float z : {-BuildingArea.z, BuildingArea.z}) {
+                    points.push_back(MainScene::TableTop + engine::Vector3{x, 0.0f, z});
+                    points.push_back(MainScene::TableTop + engine::Vector3{x, BuildingArea.y, z});
+                }
+            }
+        }
         // The scoring board alone would fill the window; it keeps some of the table around it.
         if (view == View::Result) share = ResultShare;
     }
@@ -145,13 +154,14 @@ void DesktopFraming::Update() {
                             ? static_cast<float>(camera->PixelWidth()) / static_cast<float>(camera->PixelHeight())
                             : WideAspect;
     const int panels = wanted == View::Match ? 0 : PanelCount();  // a match keeps the player's view
-    if (wanted != view || shownPage != page || std::abs(shape - aspect) > 1e-3f || panels != panelCount) {
+    // A panel that comes is brought into view; one that goes leaves the view as it was (no jump).
+    if (wanted != view || shownPage != page || std::abs(shape - aspect) > 1e-3f || panels > panelCount) {
         view = wanted;
         page = shownPage;
         aspect = shape;
-        panelCount = panels;
         framesSinceChange = 0;
     }
+    panelCount = panels;
     // New panels get their place and size in the frames after the change that made them.
     if (++framesSinceChange <= 3) Fit();
     ShowHints();

@@ -3,7 +3,7 @@
 // (its panels and the menu bar's page) facing the camera; in a match the tower, tall enough to
 // play; on the scoring board and the result the central panel with the round-end page. The view
 // is fitted again when the game moves to another of these, when the menu page changes and when
-// the window changes shape, and when a panel comes or goes; in between the player may orbit and zoom freely.
+// the window changes shape, and when a panel comes; in between the player may orbit and zoom freely.
 //
 // The simulated head follows the camera, so the head-locked panels (the turn's timer, popups)
 // keep their place on screen; the legend at the bottom of the view names the controls.
@@ -47,6 +47,9 @@ public:
 
     /// Share of the window's height the tower takes at the default zoom.
     static constexpr float TowerShare = 0.5f;
+    /// Half the width and depth of the table's middle where a level is built, and a tower's
+    /// height above the table, metres: the edit page's view shows all of it.
+    static constexpr engine::Vector3 BuildingArea{0.3f, 0.3f, 0.2f};
     /// Share of each half of the window that framed panels may fill.
     static constexpr float PanelMargin = 0.86f;
 
@@ -65,7 +68,7 @@ private:
     void Fit();
     /// The tip at the hand: how to choose in the menu, how to take a block on the first turn.
     void ShowHints();
-    /// Corners of every panel at the rig's anchors and of the menu bar's page.
+    /// Corners of every panel at the rig's anchors (the round's points at the side one) and of the menu bar's page.
     std::vector<engine::Vector3> PanelCorners() const;
     /// Panels up at the rig's anchors: a panel that comes or goes asks for a new fit.
     int PanelCount() const;

@@ -165,8 +165,9 @@ void TipPanel(engine::GameObject& root) {
 
 void ScorePoints(engine::GameObject& root) {
     panels::MakeCanvas(root);
-    // Above the scoring board, where the view that shows the board has room for it.
-    root.GetTransform()->SetLocalPosition({0.0f, 1.62f, 0.75f});
+    // Beside the scoring board's lower right corner: it rises 0.2 m while it shows, and stays
+    // level with the board.
+    root.GetTransform()->SetLocalPosition({0.52f, 1.25f, 0.75f});
     engine::UIText& number = Label(root, "Number", {0, 0}, {240, 90}, 72, TextAnchor::MiddleCenter,
                                    engine::Color{0.35f, 1.0f, 0.45f, 1.0f});
     number.GetGameObject()->AddComponent<PointsPresenter>();

@@ -1,0 +1,325 @@
+// The layout rules of the desktop view on every screen a player meets, by geometry: each visible
+// panel, text line and (in a match) the tower projected through the camera, at three window
+// shapes and in both languages. A whole match against the robot runs on a real room server whose
+// clock follows the frames, so every screen is reached in game time.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/BaseGameState.h"
+#include "game/GameController.h"
+#include "game/GameModel.h"
+#include "game/LevelMgr.h"
+#include "game/TurnMgr.h"
+#include "localization/LocalizationContent.h"
+#include "localization/VEKLocalization.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/io/Files.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Font.h"
+#include "platform/engine/render/GlyphAtlas.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/TextLayout.h"
+#include "platform/engine/render/TextMesh.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/UIImage.h"
+#include "platform/engine/ui/UIText.h"
+#include "platform/rooms/Client.h"
+#include "platform/rooms/Server.h"
+#include "scene/DesktopFraming.h"
+#include "scene/DesktopPointer.h"
+#include "scene/MainScene.h"
+#include "ui/MenuBar.h"
+
+namespace tower {
+namespace {
+
+using TelvarEngine::Localization::Language;
+using TelvarEngine::Localization::VEKLocalization;
+
+constexpr float Frame = 1.0f / 60.0f;
+
+struct WindowSize {
+    int width, height;
+};
+constexpr WindowSize Sizes[] = {{1280, 720}, {1600, 900}, {1024, 768}};
+constexpr Language Languages[] = {Language::English, Language::Chinese};
+
+// A screen rectangle, pixels from the bottom-left.
+struct ScreenRect {
+    std::string name;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    bool inFront = true;
+
+    void Add(const engine::Camera& camera, engine::Vector3 world) {
+        const engine::Vector3 s = camera.WorldToScreenPoint(world);
+        inFront = inFront && s.z > 0.0f;
+        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+    }
+};
+
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+    const float w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+    const float h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+    return w > 1.0f && h > 1.0f;
+}
+
+class LayoutRules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rooms::ServerSettings settings;
+        settings.clock = [this] { return now; };
+        server = std::make_unique<rooms::Server>(settings);
+        ASSERT_TRUE(server->Listen("127.0.0.1", 0));
+        input = world.AddSystem<engine::Input>();
+        MainSceneDef def;
+        def.backend.address = "https://127.0.0.1:9/";  // no backend: the screens stand without one
+        def.dataFolder = std::filesystem::temp_directory_path() / "blocktower-layout-test";
+        def.rooms.serverHost = "127.0.0.1";
+        def.rooms.serverPort = server->Port();
+        def.settings.winScreenTimeout = 4.0f;
+        scene = MainScene::Build(world, def);
+        Step(1);
+        auto* store = world.FindObjectOfType<VEKLocalization>(true);
+        ASSERT_NE(store, nullptr);
+        ASSERT_EQ(TelvarEngine::Localization::LocalizationContent::LoadInto(
+                      *store, TelvarEngine::Localization::LocalizationContent::DefaultFolder()),
+                  2);
+        ASSERT_TRUE(VEKLocalization::ChangeLanguage(world, Language::English));
+        Step(10);
+    }
+
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            now += Frame;
+            server->Service(0);
+            world.Step(Frame);
+        }
+    }
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames && !done(); ++i) Step(1);
+        return done();
+    }
+
+    std::string State() const {
+        const BaseGameState* state = GameModel::Instance(world)->ActiveGameState();
+        return state ? state->ToString() : "";
+    }
+    bool MyTurn() const {
+        const rooms::Client* client = rooms::Client::Of(world);
+        return State() == "PlayingGameState" && client && TurnMgr::Instance(world)->ShouldPlay(client->LocalPlayer());
+    }
+
+    /// Every backdrop of a panel or page, the round's points, and each line of 3D text that rides
+    /// with the camera (banner, how-to line, legend).
+    std::vector<ScreenRect> VisibleItems() const {
+        const engine::Camera& camera = *scene.desktopCamera;
+        std::vector<ScreenRect> out;
+        for (const engine::UIImage* image : world.FindObjectsOfType<engine::UIImage>()) {
+            const engine::GameObject& object = *image->GetGameObject();
+            if (object.Name() != "Frame" && object.Name() != "Backdrop") continue;
+            const auto* canvas = object.GetComponentInParent<engine::Canvas>();
+            if (!image->Enabled() || !object.ActiveInHierarchy() || (canvas && !canvas->Enabled())) continue;
+            engine::Vector3 corners[4];
+            image->WorldCorners(corners);
+            // A menu page's backdrop lies on its board; the page names it.
+            const engine::Transform* owner = object.GetTransform()->Parent();
+            if (owner->GetGameObject()->Name() == "Board") owner = owner->Parent();
+            ScreenRect r{owner->GetGameObject()->Name()};
+            for (const engine::Vector3& c : corners) r.Add(camera, c);
+            out.push_back(r);
+        }
+        for (const engine::UIText* text : world.FindObjectsOfType<engine::UIText>()) {
+            const engine::GameObject& object = *text->GetGameObject();
+            if (object.Name() != "Number" || !object.ActiveInHierarchy() || text->text.empty()) continue;
+            engine::Vector3 corners[4];
+            text->WorldCorners(corners);
+            ScreenRect r{"points"};
+            for (const engine::Vector3& c : corners) r.Add(camera, c);
+            out.push_back(r);
+        }
+        for (const engine::TextMesh* mesh : world.FindObjectsOfType<engine::TextMesh>()) {
+            const engine::GameObject& object = *mesh->GetGameObject();
+            if (object.GetTransform()->Parent() != camera.GetTransform() || mesh->text.empty()) continue;
+            engine::TextStyle style;
+            style.size = mesh->characterSize;
+            style.anchor = mesh->anchor;
+            style.fitWidth = mesh->fitWidth;
+            const engine::TextLayoutResult layout = engine::LayoutText(*atlas, mesh->text, style);
+            ScreenRect r{object.Name()};
+            for (const engine::PlacedGlyph& g : layout.glyphs) {
+                r.Add(camera, object.GetTransform()->TransformPoint({g.min.x, g.min.y, 0.0f}));
+                r.Add(camera, object.GetTransform()->TransformPoint({g.max.x, g.max.y, 0.0f}));
+            }
+            if (!layout.glyphs.empty()) out.push_back(r);
+        }
+        return out;
+    }
+
+    /// The tower's pieces through the camera.
+    ScreenRect Tower() const {
+        ScreenRect r{"tower"};
+        for (const char* tag : {"BlockItem", "Target"}) {
+            for (const engine::GameObject* piece : world.FindGameObjectsWithTag(tag)) {
+                if (piece->IsDestroyPending() || !piece->ActiveInHierarchy()) continue;
+                for (const engine::MeshRenderer* mesh : piece->GetComponentsInChildren<engine::MeshRenderer>()) {
+                    if (!mesh->Enabled()) continue;
+                    const engine::Bounds b = mesh->WorldBounds();
+                    for (int corner = 0; corner < 8; ++corner) {
+                        r.Add(*scene.desktopCamera, b.center + engine::Vector3{corner & 1 ? b.extents.x : -b.extents.x,
+                                                                             corner & 2 ? b.extents.y : -b.extents.y,
+                                                                             corner & 4 ? b.extents.z : -b.extents.z});
+                    }
+                }
+            }
+        }
+        return r;
+    }
+
+    /// Where a level is built on the table (its middle, a tower's height above it) through the camera.
+    ScreenRect BuildingArea() const {
+        ScreenRect r{"building area"};
+        const engine::Vector3 half = DesktopFraming::BuildingArea;
+        for (const float x : {-half.x, half.x}) {
+            for (const float z : {-half.z, half.z}) {
+                for (const float y : {0.0f, half.y}) r.Add(*scene.desktopCamera, MainScene::TableTop + engine::Vector3{x, y, z});
+            }
+        }
+        return r;
+    }
+
+    static std::string Dump(const std::vector<ScreenRect>& items) {
+        std::ostringstream out;
+        for (const ScreenRect& r : items) out << "  " << r.name << " [" << r.x0 << ", " << r.y0 << " .. " << r.x1 << ", " << r.y1 << "]\n";
+        return out.str();
+    }
+
+    /// At each window shape and in each language: what `screen` shows is whole inside the window
+    /// and nothing lies over anything else; `expect` names what must be there.
+    void CheckScreen(const std::string& screen, const std::vector<std::string>& expect, bool match, bool table = false) {
+        for (const WindowSize size : Sizes) {
+            for (const Language language : Languages) {
+                std::ostringstream where;
+                where << screen << ", " << size.width << "x" << size.height << ", "
+                      << (language == Language::Chinese ? "Chinese" : "English");
+                SCOPED_TRACE(where.str());
+                scene.desktopCamera->SetPixelSize(size.width, size.height);
+                ASSERT_TRUE(VEKLocalization::ChangeLanguage(world, language));
+                Step(5);  // the view is fitted within three frames of a change
+                std::vector<ScreenRect> items = VisibleItems();
+                for (const std::string& name : expect) {
+                    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const ScreenRect& r) { return r.name == name; }))
+                        << name << " is shown";
+                }
+                if (match) {
+                    const ScreenRect tower = Tower();
+                    EXPECT_GE(tower.y1 - tower.y0, static_cast<float>(size.height) / 3.0f) << "the tower's share of the height";
+                    items.push_back(tower);
+                }
+                if (table) items.push_back(BuildingArea());
+                SCOPED_TRACE(Dump(items));
+                for (size_t i = 0; i < items.size(); ++i) {
+                    const ScreenRect& a = items[i];
+                    EXPECT_TRUE(a.inFront) << a.name;
+                    EXPECT_GE(a.x0, 0.0f) << a.name;
+                    EXPECT_GE(a.y0, 0.0f) << a.name;
+                    EXPECT_LE(a.x1, static_cast<float>(size.width)) << a.name;
+                    EXPECT_LE(a.y1, static_cast<float>(size.height)) << a.name;
+                    for (size_t j = i + 1; j < items.size(); ++j) {
+                        EXPECT_FALSE(Overlap(a, items[j])) << a.name << " overlaps " << items[j].name;
+                    }
+                }
+            }
+        }
+        ASSERT_TRUE(VEKLocalization::ChangeLanguage(world, Language::English));
+    }
+
+    /// Clicks the highest block the mouse can reach, as a person takes one.
+    void ClickABlock() {
+        engine::GameObject* best = nullptr;
+        engine::Vector3 point;
+        for (engine::GameObject* block : world.FindGameObjectsWithTag("BlockItem")) {
+            const engine::Vector3 s = scene.desktopCamera->WorldToScreenPoint(block->GetTransform()->Position());
+            if (s.z <= 0.0f || DesktopPointer::BlockAt(world, *scene.desktopCamera, {s.x, s.y}) != block) continue;
+            if (!best || block->GetTransform()->Position().y > best->GetTransform()->Position().y) best = block, point = s;
+        }
+        ASSERT_NE(best, nullptr) << "a block the mouse reaches";
+        input->MoveMouse({point.x, point.y});
+        input->PressMouseButton(engine::MouseButton::Left);
+        Step(15);
+        input->ReleaseMouseButton(engine::MouseButton::Left);
+    }
+
+    double now = 100.0;
+    std::unique_ptr<rooms::Server> server;
+    engine::World world;
+    engine::Input* input = nullptr;
+    MainScene scene;
+    std::unique_ptr<engine::GlyphAtlas> atlas = std::make_unique<engine::GlyphAtlas>(engine::Font::LoadDefault(32));
+};
+
+TEST_F(LayoutRules, EveryScreenFitsTheWindowWithNothingOverAnythingElseAndATallTower) {
+    MenuBar* bar = MenuBar::Instance(world);
+    ASSERT_NE(bar, nullptr);
+    CheckScreen("main menu", {"MainMenuPanel", "UserProfilePanel", "LeaderBoardPanel", "MainMenuPanel", "Canvas",
+                              "ControlsLegend"},
+                false);
+    // The first press (through the mouse, as a person's) takes the menu's hint away.
+    Step(30);  // past the buttons' first debounce
+    const engine::GameObject* newMatch = world.Find("NewMatch");
+    ASSERT_NE(newMatch, nullptr);
+    const auto* box = newMatch->GetComponent<engine::BoxCollider>();
+    const engine::Vector3 at = scene.desktopCamera->WorldToScreenPoint(box->GetTransform()->TransformPoint(box->Center()));
+    input->MoveMouse({at.x, at.y});
+    input->PressMouseButton(engine::MouseButton::Left);
+    Step(1);
+    input->ReleaseMouseButton(engine::MouseButton::Left);
+    Step(5);
+    ASSERT_EQ(bar->ShownPanel(), "LoadMenuPanel");
+    CheckScreen("level page", {"LoadMenuPanel", "UserProfilePanel", "LeaderBoardPanel"}, false);
+    bar->ShowEditMenuPanel();
+    CheckScreen("edit page", {"EditMenuPanel"}, false, true);
+    bar->ShowMainMenuPanel();
+
+    const auto text = engine::ReadFileText(std::filesystem::path(BLOCKTOWER_CONTENT_DIR) / "levels" / "level01.json");
+    ASSERT_TRUE(text) << "a shipped level";
+    GameRound round;
+    round.round_id = 1;
+    round.info = *text;
+    LevelMgr::Instance(world)->roundLevels = {round};
+    GameController::Instance(world)->StartNewGame();
+    ASSERT_TRUE(StepUntil([&] { return MyTurn() && Tower().y1 > 0.0f; })) << State();
+    Step(10);
+    CheckScreen("match, your turn", {"TurnBanner", "TurnTip", "TimePanel", "ControlsLegend"}, true);
+    ClickABlock();
+    ASSERT_TRUE(StepUntil([&] { return TurnMgr::Instance(world)->IsRobotTurn; }, 120));
+    CheckScreen("match, the robot's turn", {"TurnBanner", "ControlsLegend"}, true);
+
+    // On the player's next turn the bear is pushed off: the round (and the one-round match) is theirs.
+    ASSERT_TRUE(StepUntil([&] { return MyTurn(); }, 600));
+    engine::GameObject* bear = world.FindWithTag("Target");
+    ASSERT_NE(bear, nullptr);
+    auto* body = bear->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    body->SetVelocity({0.0f, 1.0f, -2.5f});  // towards the player, off the table
+    ASSERT_TRUE(StepUntil([&] { return State() == "ScoringGameState"; }, 600)) << State();
+    Step(30);
+    CheckScreen("scoring board", {"ScoringPanel", "points"}, false);
+    ASSERT_TRUE(StepUntil([&] { return State() == "FinishedGameState"; }, 600)) << State();
+    Step(10);
+    CheckScreen("result", {"WinnerPanel", "RoundEndPanel"}, false);
+}
+
+}  // namespace
+}  // namespace tower
