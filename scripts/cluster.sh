@@ -47,11 +47,13 @@ wait_listening() {
 database=$(scripts/postgres-local.sh start "$run/pg" "$postgres_port")
 echo "cluster: PostgreSQL at $database (log: $run/pg/server.log)"
 
-# Behind the proxy every client has the proxy's address: the backends' per-address limits are lifted.
+# Behind the proxy every connection comes from the proxy's address; HAProxy names the client in a
+# PROXY protocol header, which the backends believe from its address only, so their per-address
+# connection and write limits count each player, not the proxy.
 for port in "${backend_ports[@]}"; do
   "$backend" --listen "127.0.0.1:$port" --db "$database" --media-dir "$run/media" \
     --cert "$run/cert/server.crt" --key "$run/cert/server.key" --seed "$root/content/levels" \
-    --max-connections-per-address 4096 --writes-per-second 0 \
+    --proxy-protocol-from 127.0.0.1 \
     >"$run/logs/backend-$port.log" 2>&1 &
   pids+=($!)
   wait_listening "$run/logs/backend-$port.log" "${pids[-1]}"
@@ -68,16 +70,17 @@ defaults
   timeout server 60s
 frontend backends
   bind 127.0.0.1:$front_port
-  # Passing TLS through, the backends see every client as HAProxy's address, so the limit of
-  # connections per client address is applied here instead (the per-address write rate, an
-  # HTTP matter, is not: it would need HAProxy to end TLS).
+  # The backends apply their limits per client; this bounds one client's connections across
+  # all of them together.
   stick-table type ip size 100k expire 30s store conn_cur
   tcp-request connection track-sc0 src
   tcp-request connection reject if { sc0_conn_cur gt 128 }
   default_backend backends
 backend backends
   balance roundrobin
-$(for port in "${backend_ports[@]}"; do echo "  server backend-$port 127.0.0.1:$port check inter 1s"; done)
+  # send-proxy-v2: each connection opens with a header naming the client; the health checks send
+  # one too (a LOCAL one), as the backends take no connection from here without it.
+$(for port in "${backend_ports[@]}"; do echo "  server backend-$port 127.0.0.1:$port send-proxy-v2 check check-send-proxy inter 1s"; done)
 CFG
 haproxy -db -f "$run/haproxy.cfg" >"$run/logs/haproxy.log" 2>&1 &
 pids+=($!)

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "BackendFixture.h"
+#include "ProxyBytes.h"
 #include "RawConnection.h"
 #include "services/records/Statistic.h"
 
@@ -262,6 +263,49 @@ TEST_F(HostileLoadTest, WritesOverTheRateGet429WithRetryAfterAndReadsGoOn) {
     EXPECT_EQ(other->ReadAnswer().value_or(RawAnswer{}).status, 201) << "another address has its own rate";
     auto board = client->GetJson<tower::StatisticResponse>(Url("/statistics/?page=1"));
     EXPECT_EQ(Await(board).results.size(), 3u) << "the refused write stored nothing";
+}
+
+// Behind a proxy passing TLS through, every client comes from the proxy's address: the client the
+// proxy names in its PROXY header is what the per-address limits count, and only a proxy the
+// server was given is believed.
+TEST_F(HostileLoadTest, OnlyAGivenProxyNamesTheClientThatTheLimitsCount) {
+    const std::string proxy = "127.0.0.40";
+    const std::string stranger = "127.0.0.41";
+    limits.proxyProtocolFrom = {proxy};
+    limits.writesPerSecond = 0.001;  // one write per address in this test
+    limits.writeBurst = 1;
+    StartServer(100, false);
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string header;  // sent before the TLS handshake
+        int status;          // 0: the connection is closed before any TLS
+    };
+    const Case cases[] = {
+        {"the proxy names a client", proxy, ProxyV1("10.1.1.1"), 201},
+        {"the same client again, in the binary form", proxy, ProxyV2({10, 1, 1, 1}), 429},
+        {"another client of the proxy", proxy, ProxyV2({10, 1, 1, 2}), 201},
+        {"the proxy's own connection", proxy, ProxyV2({}, true), 201},
+        {"the proxy's own again", proxy, ProxyV2({}, true), 429},
+        {"the proxy without a header", proxy, "", 0},
+        {"a client not behind the proxy", stranger, "", 201},
+        {"that client again", stranger, "", 429},
+        {"that client naming another address", stranger, ProxyV1("10.1.1.3"), 0},
+        {"that client naming the proxy's client", stranger, ProxyV2({10, 1, 1, 2}), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto connection = RawConnection::Connect(server->Port(), c.source);
+        ASSERT_TRUE(connection);
+        ASSERT_TRUE(c.header.empty() || connection->Send(c.header));
+        const bool shook = connection->Handshake(tls);
+        ASSERT_EQ(shook, c.status != 0);
+        if (!shook) continue;
+        ASSERT_TRUE(connection->Send(PostStatistic()));
+        EXPECT_EQ(connection->ReadAnswer().value_or(RawAnswer{}).status, c.status);
+    }
+    auto board = client->GetJson<tower::StatisticResponse>(Url("/statistics/?page=1"));
+    EXPECT_EQ(Await(board).results.size(), 4u) << "one write for each of four addresses";
 }
 
 }  // namespace

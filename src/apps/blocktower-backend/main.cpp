@@ -79,6 +79,11 @@ int main(int argc, char** argv) {
         ->check(positive)->capture_default_str();
     app.add_option("--queue-limit", limits.queueLimit, "requests waiting for a handler thread; beyond: 503")
         ->check(positive)->capture_default_str();
+    app.add_option("--proxy-protocol-from", limits.proxyProtocolFrom,
+                   "ADDRESS[,ADDRESS...] of proxies passing TCP through (HAProxy's send-proxy or send-proxy-v2): "
+                   "their connections must open with a PROXY protocol header, and the client it names is the "
+                   "address the per-address limits count; from any other address no header is believed")
+        ->delimiter(',');
     CLI11_PARSE(app, argc, argv);
     options.logRequests = !quiet;
 

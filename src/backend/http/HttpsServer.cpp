@@ -8,10 +8,12 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include "HttpsSession.h"
+#include "ProxyHandshake.h"
 #include "ServerContext.h"
 #include "platform/engine/log/Log.h"
 
@@ -23,6 +25,10 @@ using tcp = asio::ip::tcp;
 
 // Connections being answered 503 at once; beyond this an over-limit connection is closed unanswered.
 constexpr std::size_t RefusalsInFlight = 64;
+
+std::chrono::steady_clock::duration Seconds(double s) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
+}
 
 std::vector<std::unique_ptr<asio::io_context>> MakeLoops(std::size_t count) {
     std::vector<std::unique_ptr<asio::io_context>> loops;
@@ -68,6 +74,15 @@ struct HttpsServer::State {
         if (ec) return;
         socket.set_option(tcp::no_delay(true), ec);
         std::string address = remote.address().to_string();
+        if (proxies.count(address) == 0) return AdmitClient(std::move(socket), std::move(address));
+        ReadProxyHeader(
+            std::move(socket), std::move(address), Seconds(settings.limits.handshakeSeconds),
+            [this](tcp::socket carried, std::string client) { AdmitClient(std::move(carried), std::move(client)); },
+            [this] { context.refusals.Count(Refusal::ProxyHeader); });
+    }
+
+    /// Admits a connection under its client's address.
+    void AdmitClient(tcp::socket socket, std::string address) {
         const Admission admission = context.gate.Admit(address);
         if (admission == Admission::Admitted) return StartSession(std::move(socket), context, std::move(address), 0);
         context.refusals.Count(admission == Admission::OverTotal ? Refusal::OverTotalConnections
@@ -90,6 +105,7 @@ struct HttpsServer::State {
     }
 
     HttpsServerSettings settings;
+    std::set<std::string> proxies;  // as addresses are written by to_string()
     ServerContext context;
     // Declared after the context: connections still open when the loop goes refer to it.
     // One event loop per I/O thread; the first also accepts.
@@ -115,8 +131,14 @@ engine::Result<std::unique_ptr<HttpsServer>> HttpsServer::Create(HttpsServerSett
     auto state = std::make_unique<State>(std::move(settings), routes);
     const HttpsServerSettings& s = state->settings;
 
-    auto& tls = state->context.tls;
     boost::system::error_code ec;
+    for (const std::string& proxy : s.limits.proxyProtocolFrom) {
+        const auto address = asio::ip::make_address(proxy, ec);
+        if (ec) return R::Failure("HttpsServer::Create(): not an IP address of a proxy: " + proxy);
+        state->proxies.insert(address.to_string());
+    }
+
+    auto& tls = state->context.tls;
     tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
                     asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
     // An idle connection gives its TLS buffers back.

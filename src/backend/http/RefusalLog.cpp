@@ -17,6 +17,7 @@ const char* RefusalName(Refusal reason) {
         case Refusal::MalformedRequest: return "malformed request";
         case Refusal::WriteRate: return "over the per-address write rate";
         case Refusal::QueueFull: return "store queue full";
+        case Refusal::ProxyHeader: return "from a trusted proxy without a valid PROXY header in time";
         case Refusal::Count: break;
     }
     return "other";

@@ -19,6 +19,7 @@ enum class Refusal : std::size_t {
     MalformedRequest,
     WriteRate,
     QueueFull,
+    ProxyHeader,
     Count
 };
 

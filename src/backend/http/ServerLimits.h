@@ -3,6 +3,8 @@
 // never a thread, so these bound memory and fairness, not the number of workers.
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace backend::http {
 
@@ -19,6 +21,11 @@ struct ServerLimits {
     std::size_t ioThreads = 2;            ///< TLS and HTTP parsing
     std::size_t handlerThreads = 4;       ///< handlers against the store
     std::size_t queueLimit = 256;         ///< requests waiting for a handler thread; beyond: 503
+    /// Addresses of proxies passing TCP through (HAProxy with send-proxy) whose connections open
+    /// with a PROXY protocol header naming the client: that client's address, not the proxy's,
+    /// is what the per-address limits count. A connection from such an address without a valid
+    /// header in time is closed; from any other address a header is never looked for.
+    std::vector<std::string> proxyProtocolFrom;
 };
 
 }  // namespace backend::http
