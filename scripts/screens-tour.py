@@ -125,3 +125,17 @@ press("MainMenu")
 wait(lambda: state() == "MainMenuGameState", "the menu again")
 press("EditGameGround")
 shot("edit-page", 1.0)
+press("Return")
+press("Settings")
+music = wait(lambda: controls().get("MusicVolume"), "the settings page")
+# The music slider dragged by its knob to four fifths, as a player would.
+kx, ky, kw, kh = music["knob"]
+tx, ty, tw, th = music["rect"]
+subprocess.run(["xdotool", "mousemove", str(kx + kw // 2), str(ky + kh // 2), "mousedown", "1"], check=True)
+for step in range(1, 11):
+    time.sleep(0.05)
+    x = kx + kw // 2 + (tx + kw // 2 + int((tw - kw) * 0.8) - kx - kw // 2) * step // 10
+    subprocess.run(["xdotool", "mousemove", str(x), str(ky + kh // 2)], check=True)
+subprocess.run(["xdotool", "mouseup", "1"], check=True)
+wait(lambda: abs(controls()["MusicVolume"]["value"] - 0.8) < 0.05, "the music slider at 80%", 10)
+shot("settings", 1.0)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders every screen a player meets, in English and Chinese, at 1600x900 and 1280x720, off
 # screen (a virtual display of its own) as PNG files in OUTDIR:
-#   main-menu, level-page, match-your-turn, match-robot-turn, scoring, result, edit-page
+#   main-menu, level-page, match-your-turn, match-robot-turn, scoring, result, edit-page, settings
 # each as LANGUAGE-WIDTHxHEIGHT-SCREEN.png. The game runs against its own local backend and room
 # service, and is driven with X input events aimed at what its trace says is on screen.
 #   scripts/screens.sh OUTDIR      (build folder: $BLOCKTOWER_BUILD_DIR, default build)

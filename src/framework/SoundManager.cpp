@@ -89,13 +89,15 @@ std::shared_ptr<engine::AudioClip> SoundManager::CurrentMusic(engine::World& wor
 
 bool SoundManager::Loop(engine::World& world) { return Instance(world)->isLoop; }
 
-engine::AudioSource* SoundManager::NewSource(std::string_view name, std::string_view method, float volume) {
+engine::AudioSource* SoundManager::NewSource(std::string_view name, std::string_view method, float volume,
+                                             engine::AudioGroup group) {
     engine::World& world = GetWorld();
     engine::GameObject* object = world.CreateGameObject(std::string(name));
     auto* source = object->AddComponent<engine::AudioSource>();
     source->playOnAwake = false;
     source->loop = isLoop;
     source->volume = volume;
+    source->group = group;
     // The source goes with the next framework scene load and is made again on demand.
     Telvar::onSceneChanged(world).Add(this, method, [&world, doomed = engine::Ref<engine::GameObject>(object)] {
         if (doomed) world.Destroy(doomed.Get());
@@ -104,12 +106,13 @@ engine::AudioSource* SoundManager::NewSource(std::string_view name, std::string_
 }
 
 void SoundManager::AddMusicSource() {
-    if (!mMusicSource) mMusicSource = NewSource(MusicSourceName, "DestroyMusicSource", MusicVolume(GetWorld()));
+    if (!mMusicSource) mMusicSource = NewSource(MusicSourceName, "DestroyMusicSource", MusicVolume(GetWorld()), engine::AudioGroup::Music);
 }
 
 void SoundManager::AddEffectSource() {
     if (!mSonoreEffectSource) {
-        mSonoreEffectSource = NewSource(EffectSourceName, "DestroyEffectSource", EffectVolume(GetWorld()));
+        mSonoreEffectSource =
+            NewSource(EffectSourceName, "DestroyEffectSource", EffectVolume(GetWorld()), engine::AudioGroup::Interface);
     }
 }
 
@@ -215,7 +218,10 @@ void SoundManager::PlayEffect(engine::World& world, std::shared_ptr<engine::Audi
 void SoundManager::PlayEffect(engine::World& world, std::shared_ptr<engine::AudioClip> clip, engine::Vector3 position) {
     if (!HasEffect(world)) return;
     Instance(world)->AddEffectSource();
-    if (clip) engine::AudioSource::PlayClipAtPoint(world, std::move(clip), position, 1.0f);
+    if (!clip) return;
+    if (engine::AudioSource* emitter = engine::AudioSource::PlayClipAtPoint(world, std::move(clip), position, 1.0f)) {
+        emitter->group = engine::AudioGroup::Interface;  // at full volume, as it says
+    }
 }
 
 void SoundManager::DOOnMusic() {
@@ -233,6 +239,7 @@ void SoundManager::DOOnEffects() { LocalSettings::SetInt(GetWorld(), "SoundManag
 void SoundManager::DOOffEffects() { LocalSettings::SetInt(GetWorld(), "SoundManager::DOOffEffects", EffectOnPref, 0); }
 
 void SoundManager::StoreDefaultsForNextRun() {
+    if (keepSettingsOnQuit) return;
     engine::World& world = GetWorld();
     constexpr std::string_view op = "SoundManager::OnApplicationQuit";
     LocalSettings::SetInt(world, op, MusicOnPref, 1);

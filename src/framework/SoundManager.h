@@ -1,7 +1,9 @@
 #pragma once
 // The framework's player for background music and UI sound effects. The music and effect
 // switches and volumes live in the local settings (reset to on and 0.5 when the program
-// quits); the index of the current track survives between runs.
+// quits, unless the scene keeps them); the index of the current track survives between runs.
+// Its two sources set their volumes themselves, so they play through the mixer's music and
+// interface groups, whose own volumes it leaves alone.
 
 #include <memory>
 #include <string_view>
@@ -89,6 +91,9 @@ public:
     std::vector<std::shared_ptr<engine::AudioClip>> musics;
     bool isPlayingOnAwake = false;
     bool isLoop = true;
+    /// The switches and volumes outlive the run: a scene whose player sets them keeps them,
+    /// instead of their going back to on and 0.5 at quit.
+    bool keepSettingsOnQuit = false;
 
     void Awake() override;
     void OnDestroy() override;
@@ -96,7 +101,8 @@ public:
 private:
     bool HasMusicHere();
     void PlayMusicHere();
-    engine::AudioSource* NewSource(std::string_view name, std::string_view method, float volume);
+    engine::AudioSource* NewSource(std::string_view name, std::string_view method, float volume,
+                                   engine::AudioGroup group);
     void PlayTrack(int index);
     /// One step of the sequence: false once it ends.
     bool SequenceStep();

@@ -19,7 +19,9 @@
 #include "platform/engine/log/Log.h"
 #include "platform/rooms/Client.h"
 #include "interaction/InputHandler.h"
+#include "framework/TelvarContext.h"
 #include "localization/VEKLocalization.h"
+#include "platform/engine/settings/Settings.h"
 #include "ui/GameView.h"
 
 namespace tower {
@@ -33,8 +35,21 @@ void GameController::Awake() {
     engine::SetLogEnabled(!releaseVersion);
     m_SystemLanguage = deviceLanguage.empty() ? "English" : deviceLanguage;
     using TelvarEngine::Localization::Language;
+    std::string language = m_SystemLanguage;
+    const engine::Settings* settings = TelvarEngine::TelvarContext::Of(GetWorld()).LocalSettings();
+    if (settings && !deviceLanguageGiven) {
+        const std::string chosen = settings->GetString(LanguageChoiceKey, "");
+        if (chosen == "English" || chosen == "Chinese") language = chosen;
+    }
     TelvarEngine::Localization::VEKLocalization::ChangeLanguage(
-        GetWorld(), m_SystemLanguage == "Chinese" ? Language::Chinese : Language::English);
+        GetWorld(), language == "Chinese" ? Language::Chinese : Language::English);
+}
+
+void GameController::KeepLanguageChoice(engine::World& world, TelvarEngine::Localization::Language language) {
+    engine::Settings* settings = TelvarEngine::TelvarContext::Of(world).LocalSettings();
+    if (!settings) return;
+    const engine::Status written = settings->SetString(LanguageChoiceKey, TelvarEngine::Localization::LanguageName(language));
+    if (!written) engine::LogError("GameController::KeepLanguageChoice(): {0}", written.error());
 }
 
 void GameController::Start() {

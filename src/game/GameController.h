@@ -3,7 +3,9 @@
 // removal helpers, and what happens when the connection is lost.
 
 #include <string>
+#include <string_view>
 
+#include "localization/Language.h"
 #include "platform/engine/core/Component.h"
 #include "platform/rooms/Protocol.h"
 
@@ -23,6 +25,14 @@ public:
     std::string m_SystemLanguage = "English";
     /// Display language of the device's locale, as the device bridge gives it ("" for none).
     std::string deviceLanguage;
+    /// The device language was asked for (a flag): it wins over the player's stored choice.
+    bool deviceLanguageGiven = false;
+    /// Local setting with the language the player chose on the settings page, which later
+    /// starts keep (a language asked for on the command line still wins).
+    static constexpr std::string_view LanguageChoiceKey = "LanguageChoice";
+
+    /// Keeps `language` as the player's choice for later starts.
+    static void KeepLanguageChoice(engine::World& world, TelvarEngine::Localization::Language language);
 
     static GameController* Instance(const engine::World& world);
 

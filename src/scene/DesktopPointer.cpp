@@ -1,5 +1,6 @@
 #include "DesktopPointer.h"
 
+#include <cmath>
 #include <string>
 
 #include "EditMode.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/rooms/Client.h"
+#include "ui/VolumeSlider.h"
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Layers.h"
@@ -58,6 +60,38 @@ InteractableButton* DesktopPointer::ControlAt(engine::World& world, const engine
         if (auto* control = object ? object->GetComponentInParent<InteractableButton>() : nullptr) return control;
     }
     return nullptr;
+}
+
+VolumeSlider* DesktopPointer::SliderAt(engine::World& world, const engine::Camera& camera, engine::Vector2 screen) {
+    engine::PhysicsWorld* physics = world.GetSystem<engine::PhysicsWorld>();
+    if (!physics) return nullptr;
+    const auto hits = physics->RaycastAll(camera.ScreenPointToRay(screen), ReachMetres,
+                                          engine::LayerMask::GetMask({"Button"}), true);
+    for (const auto& hit : hits) {
+        engine::GameObject* object = hit.collider ? hit.collider->GetGameObject() : nullptr;
+        if (auto* slider = object ? object->GetComponentInParent<VolumeSlider>() : nullptr) return slider;
+    }
+    return nullptr;
+}
+
+bool DesktopPointer::DragSlider(const engine::Input& input) {
+    if (input.GetMouseButtonDown(engine::MouseButton::Left)) {
+        dragged = SliderAt(GetWorld(), *camera, input.MousePosition());
+    }
+    if (!dragged || !dragged->IsActiveAndEnabled() || !input.GetMouseButton(engine::MouseButton::Left)) {
+        dragged = nullptr;
+        return false;
+    }
+    // Where the mouse's ray meets the slider's face.
+    const engine::Ray ray = camera->ScreenPointToRay(input.MousePosition());
+    const engine::Transform& face = *dragged->GetTransform();
+    const engine::Vector3 normal = face.Forward();
+    const float along = engine::Vector3::Dot(ray.direction, normal);
+    if (std::abs(along) > 1e-4f) {
+        const float distance = engine::Vector3::Dot(face.Position() - ray.origin, normal) / along;
+        if (distance > 0.0f) dragged->DragTo(ray.GetPoint(distance));
+    }
+    return true;
 }
 
 bool DesktopPointer::PointAtControls(const engine::Input& input) {
@@ -169,7 +203,8 @@ void DesktopPointer::Update() {
     const engine::Input* input = GetWorld().GetSystem<engine::Input>();
     if (!input || !camera || !headset) return;
     // A click on a control is the control's alone: it takes no block and carries no piece.
-    const bool clickTaken = PointAtControls(*input);
+    const bool onSlider = DragSlider(*input);
+    const bool clickTaken = PointAtControls(*input) || onSlider;
     if (EditMode::IsEditing(GetWorld())) {
         if (sent) Rest();
         Carry(*input, clickTaken);

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's way to play. The menus' controls light up under the mouse and a left click
-// presses them, through the same press a fingertip makes. A left click on a block sends the
+// presses them, through the same press a fingertip makes; a slider's knob follows the mouse
+// while the button is held after a press on its track. A left click on a block sends the
 // wand's tip into it, as a hand would, and keeps it there while the button is held (or until the block is gone); on release
 // the wand goes back to rest above the player's edge of the table. On the edit page the mouse
 // carries a block (or the bear) instead: press on it, move it over the table or the tower, turn
@@ -25,6 +26,7 @@ class ScriptedHeadset;
 namespace tower {
 
 class InteractableButton;
+class VolumeSlider;
 
 class DesktopPointer final : public engine::Component {
 public:
@@ -41,6 +43,10 @@ public:
                                        bool orTarget = false);
     /// The control (menu button, level slot) under a screen point, if any.
     static InteractableButton* ControlAt(engine::World& world, const engine::Camera& camera, engine::Vector2 screen);
+    /// The volume slider (its track or knob) under a screen point, if any.
+    static VolumeSlider* SliderAt(engine::World& world, const engine::Camera& camera, engine::Vector2 screen);
+    /// The slider being dragged, while the button is held.
+    VolumeSlider* Dragged() const { return dragged.Get(); }
     /// The control under the mouse now.
     InteractableButton* PointedControl() const { return pointedControl.Get(); }
     /// How many clicks a control has taken.
@@ -57,6 +63,8 @@ public:
 private:
     /// Lights the control under the mouse and presses it on a click; true when it took the click.
     bool PointAtControls(const engine::Input& input);
+    /// Starts, follows and ends a slider's drag; true when the click is the slider's.
+    bool DragSlider(const engine::Input& input);
     /// On the player's turn the block under the mouse is outlined (and nothing otherwise).
     void OutlineBlockUnder(const engine::Input& input);
     void Rest();
@@ -64,6 +72,7 @@ private:
     void Drop();
     engine::Ref<engine::GameObject> pointed;
     engine::Ref<InteractableButton> pointedControl;
+    engine::Ref<VolumeSlider> dragged;
     engine::Ref<engine::GameObject> outlined;
     bool sent = false;
     double sendUntil = 0.0;  ///< game time until which a click keeps the wand in its block

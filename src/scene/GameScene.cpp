@@ -188,9 +188,10 @@ void GameScene::Build(engine::World& world, const GameSceneDef& def) {
     model->_playerFactory = factory;
     auto* controller = game->AddComponent<GameController>();
     controller->deviceLanguage = def.deviceLanguage;
+    controller->deviceLanguageGiven = def.deviceLanguageGiven;
 
     engine::GameObject* menuBar = world.CreateGameObject("MenuBar");
-    for (const char* panel : {"MainMenuPanel", "LoadMenuPanel", "EditMenuPanel", "RoundEndPanel"}) {
+    for (const char* panel : {"MainMenuPanel", "LoadMenuPanel", "EditMenuPanel", "RoundEndPanel", "SettingsPanel"}) {
         world.CreateGameObject(panel, menuBar->GetTransform())->SetActive(false);
     }
     menuBar->AddComponent<MenuBar>();

@@ -17,6 +17,7 @@ struct GameSceneDef {
     rooms::ClientSettings rooms;          ///< where the room service is
     std::string deviceModel;              ///< picks the rig template
     std::string deviceLanguage;           ///< display language of the device ("" for none)
+    bool deviceLanguageGiven = false;     ///< the language was asked for, not the locale's
     float winScreenTimeout = 5.0f;        ///< seconds
     float countDownTime = 10.0f;          ///< seconds of a turn
     int roundCount = 5;                   ///< rounds of a match the level menu asks for

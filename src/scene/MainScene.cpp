@@ -72,6 +72,7 @@ GameSceneDef GameDef(const MainSceneDef& def) {
     game.rooms = def.rooms;
     game.deviceModel = def.device.model;
     game.deviceLanguage = def.device.displayLanguage;
+    game.deviceLanguageGiven = def.device.displayLanguageGiven;
     game.winScreenTimeout = def.settings.winScreenTimeout;
     game.countDownTime = def.settings.countDownTime;
     game.roundCount = def.settings.roundCount;

@@ -19,6 +19,7 @@
 #include "ui/MenuButton.h"
 #include "ui/PointsPresenter.h"
 #include "ui/SelectionButton.h"
+#include "ui/SoundSettings.h"
 #include "ui/StartButton.h"
 #include "ui/WinnerPresenter.h"
 
@@ -86,6 +87,9 @@ void SceneSounds::Build(engine::World& world) {
         TelvarEngine::SoundManager::AddMusic(world, engine::AudioClip::LoadOrSilence(engine::ContentFolder() / "music" / track));
     }
     world.CreateGameObject("MenuMusic")->AddComponent<MenuMusic>();
+    // The settings page sets the volumes; they are the player's and last beyond this run.
+    TelvarEngine::SoundManager::Instance(world)->keepSettingsOnQuit = true;
+    SoundSettings::ApplyStored(world);
 }
 
 }  // namespace tower

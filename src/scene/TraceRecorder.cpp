@@ -9,10 +9,12 @@
 
 #include "DesktopPointer.h"
 #include "game/BaseGameState.h"
+#include "interaction/AxisDragInteractable.h"
 #include "interaction/HandEvents.h"
 #include "interaction/Interactable.h"
 #include "interaction/InteractableButton.h"
 #include "interaction/Interactor.h"
+#include "ui/VolumeSlider.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Renderer.h"
@@ -421,6 +423,22 @@ void TraceRecorder::WatchControls() {
         if (rect.is_null()) continue;
         engine::Json fields = {{"id", object.Name()}, {"label", ControlLabel(object)}, {"rect", rect},
                                {"pressable", box->Enabled() && control->AcceptsPresses()}};
+        std::string line = fields.dump();
+        const int id = object.GetInstanceID();
+        if (shownControls[id] != line) Write("control", fields);
+        now[id] = std::move(line);
+    }
+    // Sliders: the track's box, the knob's and the value, so a drag can be aimed.
+    for (VolumeSlider* slider : GetWorld().FindObjectsOfType<VolumeSlider>()) {
+        const engine::GameObject& object = *slider->GetGameObject();
+        const auto* box = object.GetComponent<engine::BoxCollider>();
+        const auto* knob = slider->knob ? slider->knob->GetComponent<engine::BoxCollider>() : nullptr;
+        if (!box || !knob || !object.ActiveInHierarchy()) continue;
+        const engine::Json rect = WindowRect(*camera, *box);
+        const engine::Json knobRect = WindowRect(*camera, *knob);
+        if (rect.is_null() || knobRect.is_null()) continue;
+        const engine::Json fields = {{"id", object.Name()}, {"kind", "slider"}, {"rect", rect}, {"knob", knobRect},
+                                     {"value", std::lround(slider->Value() * 100.0f) / 100.0}, {"pressable", true}};
         std::string line = fields.dump();
         const int id = object.GetInstanceID();
         if (shownControls[id] != line) Write("control", fields);

@@ -27,6 +27,7 @@ void MenuBar::Awake() {
     TakeChild(*GetTransform(), loadMenu, "LoadMenuPanel");
     TakeChild(*GetTransform(), editMenu, "EditMenuPanel");
     TakeChild(*GetTransform(), roundEndMenu, "RoundEndPanel");
+    TakeChild(*GetTransform(), settingsMenu, "SettingsPanel");
 }
 
 void MenuBar::HideAll() {
@@ -34,6 +35,7 @@ void MenuBar::HideAll() {
     Deactivate(loadMenu);
     Deactivate(editMenu);
     Deactivate(roundEndMenu);
+    Deactivate(settingsMenu);
 }
 
 void MenuBar::Show(const engine::Ref<engine::GameObject>& page) {
@@ -45,9 +47,10 @@ void MenuBar::ShowMainMenuPanel() { Show(mainMenu); }
 void MenuBar::ShowLoadMenuPanel() { Show(loadMenu); }
 void MenuBar::ShowEditMenuPanel() { Show(editMenu); }
 void MenuBar::ShowRoundEndPanel() { Show(roundEndMenu); }
+void MenuBar::ShowSettingsPanel() { Show(settingsMenu); }
 
 std::string MenuBar::ShownPanel() const {
-    for (const auto* page : {&mainMenu, &loadMenu, &editMenu, &roundEndMenu}) {
+    for (const auto* page : {&mainMenu, &loadMenu, &editMenu, &roundEndMenu, &settingsMenu}) {
         if (*page && (*page)->ActiveSelf()) return (*page)->Name();
     }
     return {};

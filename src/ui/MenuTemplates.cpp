@@ -11,9 +11,16 @@
 #include "QuitButton.h"
 #include "PanelBuilder.h"
 #include "SelectionButton.h"
+#include "SettingsPresenter.h"
 #include "StartButton.h"
+#include "VolumeSlider.h"
 #include "game/GameController.h"
+#include "interaction/AxisDragInteractable.h"
+#include "localization/Flag.h"
 #include "localization/LocalizedString.h"
+#include "platform/engine/device/DataFolder.h"
+#include "platform/engine/render/Texture.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/physics/BoxCollider.h"
@@ -111,15 +118,18 @@ void WithController(engine::World& world, const std::function<void(GameControlle
 }
 
 void MainMenuPage(engine::GameObject& root) {
-    engine::GameObject& page = Page(root, "MainMenuPanel", {820, 200});
+    engine::GameObject& page = Page(root, "MainMenuPanel", {940, 200});
     const float row = 0.0f;
-    AddMenuButton(page, "NewMatch", {"NewMatch", ""}, {-0.3f, row, 0.0f},
+    constexpr float step = 0.18f;  // metres between button centres
+    AddMenuButton(page, "NewMatch", {"NewMatch", ""}, {-2.0f * step, row, 0.0f},
                   [](engine::World& w) { WithBar(w, [](MenuBar& bar) { bar.ShowLoadMenuPanel(); }); });
-    AddMenuButton(page, "JoinMatch", {"JoinMatch", ""}, {-0.1f, row, 0.0f},
+    AddMenuButton(page, "JoinMatch", {"JoinMatch", ""}, {-step, row, 0.0f},
                   [](engine::World& w) { WithController(w, [](GameController& c) { c.OnMatchButtonPressed(); }); });
-    AddMenuButton(page, "EditGameGround", {"EditGameGround", ""}, {0.1f, row, 0.0f},
+    AddMenuButton(page, "EditGameGround", {"EditGameGround", ""}, {0.0f, row, 0.0f},
                   [](engine::World& w) { WithBar(w, [](MenuBar& bar) { bar.ShowEditMenuPanel(); }); });
-    MenuButton& quit = AddMenuButton(page, "Quit", {"Quit", ""}, {0.3f, row, 0.0f}, [](engine::World&) {},
+    AddMenuButton(page, "Settings", {"Settings", ""}, {step, row, 0.0f},
+                  [](engine::World& w) { WithBar(w, [](MenuBar& bar) { bar.ShowSettingsPanel(); }); });
+    MenuButton& quit = AddMenuButton(page, "Quit", {"Quit", ""}, {2.0f * step, row, 0.0f}, [](engine::World&) {},
                                      engine::Color{0.45f, 0.18f, 0.18f, 1.0f});
     const engine::Ref<QuitButton> confirm(quit.GetGameObject()->AddComponent<QuitButton>());
     quit.onButtonDown.Clear();
@@ -217,6 +227,102 @@ void EditMenuPage(engine::GameObject& root) {
                   [](engine::World& w) { WithBar(w, [](MenuBar& bar) { bar.ShowMainMenuPanel(); }); });
 }
 
+// A volume slider on the settings page: its caption and per-cent value on the board, the track
+// and the knob on the page, where hands and the mouse reach them.
+VolumeSlider& AddVolumeSlider(engine::GameObject& page, engine::GameObject& board, const std::string& name,
+                              const std::string& key, float row) {
+    constexpr float length = 0.44f;  // metres of travel
+    constexpr float centre = 0.02f;  // metres right of the page's middle
+    constexpr engine::Vector3 knobSize{0.03f, 0.05f, 0.03f};
+    panels::LocalizedLabel(board, name + "Caption", key, {-330, row * 1000.0f}, {200, 44}, 28, TextAnchor::MiddleLeft);
+    engine::GameObject& slider = Child(page, name);
+    slider.SetLayer(engine::NameToLayer("Button"));
+    slider.GetTransform()->SetLocalPosition({centre, row, 0.0f});
+    // The whole track takes the mouse; a press on it puts the knob there.
+    auto* track = slider.AddComponent<engine::BoxCollider>();
+    track->SetSize({length + knobSize.x, knobSize.y, 0.02f});
+    track->SetIsTrigger(true);
+    engine::GameObject& groove = Child(slider, "Track");
+    groove.GetTransform()->SetLocalScale({length, 0.012f, 0.006f});
+    groove.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, engine::Color{0.25f, 0.28f, 0.34f, 1.0f});
+    engine::GameObject& fill = Child(slider, "Fill");
+    fill.GetTransform()->SetLocalPosition({0.0f, 0.0f, -0.002f});
+    fill.GetTransform()->SetLocalScale({length, 0.014f, 0.006f});
+    fill.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, panels::Accent);
+
+    engine::GameObject& knob = Child(slider, "Knob");
+    knob.SetLayer(engine::NameToLayer("Button"));
+    knob.GetTransform()->SetLocalPosition({-length * 0.5f, 0.0f, -0.008f});  // the drag starts at the left end
+    auto* grip = knob.AddComponent<engine::BoxCollider>();
+    grip->SetSize(knobSize);
+    grip->SetIsTrigger(true);
+    engine::GameObject& look = Child(knob, "Face");
+    look.GetTransform()->SetLocalScale(knobSize);
+    look.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, engine::Color{0.92f, 0.93f, 0.96f, 1.0f});
+    auto* drag = knob.AddComponent<AxisDragInteractable>();
+    drag->LocalAxis = {1.0f, 0.0f, 0.0f};
+    drag->AxisLength = length;
+
+    auto* volume = slider.AddComponent<VolumeSlider>();
+    volume->length = length;
+    volume->knob = drag;
+    volume->fill = fill.GetTransform();
+    volume->label = &panels::Label(board, name + "Value", {395, row * 1000.0f}, {90, 44}, 26, TextAnchor::MiddleRight,
+                                   panels::Accent);
+    return *volume;
+}
+
+// A language button: the flag with the language's own name beside it, a mark behind it while the
+// language is the game's. A press is the framework flag's click, and the choice is kept.
+SettingsPresenter::FlagMark AddFlagButton(engine::GameObject& page, TelvarEngine::Localization::Language language,
+                                          const char* file, const char* ownName, float x, float row) {
+    const std::string name = std::string(TelvarEngine::Localization::LanguageName(language)) + "Flag";
+    engine::GameObject& mark = Child(page, name + "Mark");
+    mark.GetTransform()->SetLocalPosition({x, row, 0.004f});
+    mark.GetTransform()->SetLocalScale({ButtonSize.x + 0.014f, ButtonSize.y + 0.014f, 0.004f});
+    mark.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, panels::Accent);
+    mark.SetActive(false);
+
+    MenuButton& button = AddMenuButton(page, name, {"", ownName}, {x, row, 0.0f}, [](engine::World&) {},
+                                       engine::Color{0.2f, 0.22f, 0.28f, 1.0f});
+    engine::Transform* label = button.GetTransform()->Find("Label");
+    label->SetLocalPosition(label->LocalPosition() + engine::Vector3{0.026f, 0.0f, 0.0f});
+    engine::GameObject& picture = Child(*button.GetGameObject(), "Picture");
+    picture.GetTransform()->SetLocalPosition({-0.05f, 0.0f, -ButtonSize.z * 0.5f - 0.001f});
+    picture.GetTransform()->SetLocalScale({0.054f, 0.036f, 0.002f});
+    auto material = engine::Material::Create(engine::Color::white(), name);
+    material->mainTexture = engine::Texture::Load(engine::ContentFolder() / "localization/flags" / file);
+    picture.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box)->SetSharedMaterial(material);
+
+    auto* click = button.GetGameObject()->AddComponent<engine::Button>();
+    button.GetGameObject()->AddComponent<TelvarEngine::Localization::Flag>()->language = language;
+    const engine::Ref<engine::Button> clickRef(click);
+    click->onClick.Add([clickRef, language] {
+        if (clickRef) GameController::KeepLanguageChoice(clickRef->GetWorld(), language);
+    });
+    button.onButtonDown.Clear();
+    button.onButtonDown.Add([clickRef] {
+        if (clickRef) clickRef->OnPointerClick(engine::PointerEventData{});
+    });
+    return {language, &mark};
+}
+
+void SettingsPage(engine::GameObject& root) {
+    engine::GameObject& page = Page(root, "SettingsPanel", {900, 440});
+    engine::GameObject& board = *page.GetTransform()->Find("Board")->GetGameObject();
+    panels::LocalizedLabel(board, "SettingsTitle", "Settings", {-90, 180}, {620, 50}, 30, TextAnchor::MiddleLeft,
+                           panels::Accent);
+    auto* presenter = page.AddComponent<SettingsPresenter>();
+    presenter->musicSlider = &AddVolumeSlider(page, board, "MusicVolume", "MusicVolume", 0.1f);
+    presenter->effectsSlider = &AddVolumeSlider(page, board, "EffectsVolume", "EffectsVolume", 0.0f);
+    using TelvarEngine::Localization::Language;
+    const float row = -0.15f;
+    presenter->flags.push_back(AddFlagButton(page, Language::English, "english_flag.png", "English", -0.33f, row));
+    presenter->flags.push_back(AddFlagButton(page, Language::Chinese, "chinese_flag.png", "\u4E2D\u6587", -0.14f, row));
+    AddMenuButton(page, "Return", {"Return", ""}, {0.32f, row, 0.0f},
+                  [](engine::World& w) { WithBar(w, [](MenuBar& bar) { bar.ShowMainMenuPanel(); }); });
+}
+
 void RoundEndPage(engine::GameObject& root) {
     engine::GameObject& page = Page(root, "RoundEndPanel", {520, 200});
     AddMenuButton(page, "ContinueMatch", {"ContinueMatch", ""}, {-0.11f, 0.0f, 0.0f},
@@ -233,11 +339,13 @@ void RegisterMenuTemplates(engine::World& world) {
     templates.Register("LoadMenuPage", LoadMenuPage);
     templates.Register("EditMenuPage", EditMenuPage);
     templates.Register("RoundEndPage", RoundEndPage);
+    templates.Register("SettingsPage", SettingsPage);
     templates.Register("MenuBar", [](engine::GameObject& root) {
         MainMenuPage(root);
         LoadMenuPage(root);
         EditMenuPage(root);
         RoundEndPage(root);
+        SettingsPage(root);
         for (engine::Transform* page : root.GetTransform()->Children()) page->GetGameObject()->SetActive(false);
         root.AddComponent<MenuBar>();
     });

@@ -51,6 +51,13 @@
 #include "ui/MenuButton.h"
 #include "scene/MainScene.h"
 #include "scene/SceneSettings.h"
+#include "localization/VEKLocalization.h"
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/settings/Settings.h"
+#include "platform/engine/ui/UIText.h"
+#include "ui/VolumeSlider.h"
+#include "interaction/AxisDragInteractable.h"
+#include <unistd.h>
 
 namespace tower {
 namespace {
@@ -310,6 +317,7 @@ TEST_F(SceneTest, TheMenusFitEveryWindowShapeWithNoPanelOverAnotherOrPastAnEdge)
         {"main menu, 1600x900", 1600, 900, "MainMenuPanel"}, {"main menu, 1280x720", 1280, 720, "MainMenuPanel"},
         {"main menu, 4:3", 1280, 960, "MainMenuPanel"},      {"level page, 1280x720", 1280, 720, "LoadMenuPanel"},
         {"level page, 4:3", 1024, 768, "LoadMenuPanel"},     {"edit page, 1600x900", 1600, 900, "EditMenuPanel"},
+        {"settings, 1600x900", 1600, 900, "SettingsPanel"},  {"settings, 1280x720", 1280, 720, "SettingsPanel"},
     };
     for (int frame = 0; frame < 10; ++frame) world.Step(Frame);
     MenuBar* bar = MenuBar::Instance(world);
@@ -320,6 +328,7 @@ TEST_F(SceneTest, TheMenusFitEveryWindowShapeWithNoPanelOverAnotherOrPastAnEdge)
         if (std::string(c.page) == "LoadMenuPanel") bar->ShowLoadMenuPanel();
         if (std::string(c.page) == "EditMenuPanel") bar->ShowEditMenuPanel();
         if (std::string(c.page) == "MainMenuPanel") bar->ShowMainMenuPanel();
+        if (std::string(c.page) == "SettingsPanel") bar->ShowSettingsPanel();
         for (int frame = 0; frame < 5; ++frame) world.Step(Frame);
         std::vector<ScreenRect> panels = VisiblePanels(world, *scene.desktopCamera);
         // The tip at the hand goes with the first press, which is how a player leaves the main page.
@@ -496,6 +505,118 @@ TEST_F(SceneTest, BackTwiceInTheMenuQuitsAfterAToastAndARecordedLevelIsToasted) 
     world.Step(Frame);
     EXPECT_TRUE(toast()->IsVisible());
     EXPECT_EQ(toast()->Text(), "Level saved: it is in the level list from the next start.");
+}
+
+}  // namespace
+}  // namespace tower
+
+namespace tower {
+namespace {
+
+// One run of the game on a settings file, built as the program builds it and ended with the
+// program's quit notice.
+struct GameRun {
+    engine::World world;
+    engine::Input* input = nullptr;
+    engine::AudioSystem* audio = nullptr;
+    MainScene scene;
+
+    GameRun(const std::filesystem::path& folder, const std::string& language, bool languageGiven) {
+        input = world.AddSystem<engine::Input>();
+        audio = world.AddSystem<engine::AudioSystem>(engine::AudioSystem::Silent{});
+        MainSceneDef def;
+        def.backend.address = "https://127.0.0.1:9/";
+        def.dataFolder = folder;
+        def.localSettings = std::make_shared<engine::Settings>(folder / "settings.json");
+        def.device.displayLanguage = language;
+        def.device.displayLanguageGiven = languageGiven;
+        scene = MainScene::Build(world, def);
+        for (int frame = 0; frame < 30; ++frame) world.Step(Frame);  // past the buttons' first debounce
+    }
+    ~GameRun() { TelvarEngine::ApplicationEvents::Of(world).NotifyQuitting(); }
+
+    engine::Vector2 ScreenOf(engine::Vector3 point) const {
+        const engine::Vector3 s = scene.desktopCamera->WorldToScreenPoint(point);
+        return {s.x, s.y};
+    }
+    void Click(const char* control) {
+        input->MoveMouse(ScreenPointOf(*scene.desktopCamera, *world.Find(control)));
+        input->PressMouseButton(engine::MouseButton::Left);
+        world.Step(Frame);
+        input->ReleaseMouseButton(engine::MouseButton::Left);
+        for (int frame = 0; frame < 5; ++frame) world.Step(Frame);
+    }
+    VolumeSlider& Slider(const char* name) { return *world.Find(name)->GetComponent<VolumeSlider>(); }
+    /// Presses on the knob, moves the mouse along the track to `value` and lets go.
+    void Drag(const char* name, float value) {
+        VolumeSlider& slider = Slider(name);
+        const engine::Transform& track = *slider.GetTransform();
+        input->MoveMouse(ScreenOf(slider.knob->GetTransform()->Position()));
+        input->PressMouseButton(engine::MouseButton::Left);
+        world.Step(Frame);
+        const float from = slider.Value();
+        for (int i = 1; i <= 8; ++i) {
+            const float v = from + (value - from) * static_cast<float>(i) / 8.0f;
+            input->MoveMouse(ScreenOf(track.TransformPoint({(v - 0.5f) * slider.length, 0.0f, 0.0f})));
+            world.Step(Frame);
+        }
+        input->ReleaseMouseButton(engine::MouseButton::Left);
+        world.Step(Frame);
+    }
+    float MusicGain() { return TelvarEngine::SoundManager::Instance(world)->MusicSource()->MixedGain(); }
+    float EffectsGain() {
+        // Any sound of the game but the music, for instance a spoken prompt's source.
+        return world.Find("VoiceMgr")->GetComponentInChildren<engine::AudioSource>(true)->MixedGain();
+    }
+    TelvarEngine::Localization::Language Language() {
+        return TelvarEngine::Localization::VEKLocalization::CurrentLanguage(world);
+    }
+};
+
+TEST(SettingsPage, TheMouseDragsTheVolumesAndAFlagSwitchesTheLanguageAtOnceAndTheyLastAcrossARestart) {
+    using TelvarEngine::Localization::Language;
+    const auto folder = std::filesystem::temp_directory_path() / ("blocktower-settings-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    {
+        GameRun run(folder, "English", false);
+        ASSERT_NEAR(run.MusicGain(), 0.5f, 1e-4f) << "the framework's default";
+        run.Click("Settings");
+        ASSERT_EQ(MenuBar::Instance(run.world)->ShownPanel(), "SettingsPanel");
+        run.Drag("MusicVolume", 0.8f);
+        EXPECT_NEAR(run.Slider("MusicVolume").Value(), 0.8f, 0.02f);
+        EXPECT_NEAR(run.MusicGain(), 0.8f, 0.02f) << "the music is mixed at the new volume at once";
+        EXPECT_NEAR(run.EffectsGain(), 0.5f, 1e-4f) << "the effects keep theirs";
+        run.Drag("EffectsVolume", 0.2f);
+        EXPECT_NEAR(run.audio->GroupVolume(engine::AudioGroup::Effects), 0.2f, 0.02f);
+        EXPECT_NEAR(run.EffectsGain(), 0.2f, 0.02f);
+        EXPECT_NEAR(run.MusicGain(), 0.8f, 0.02f);
+        run.Click("ChineseFlag");
+        EXPECT_EQ(run.Language(), Language::Chinese);
+        EXPECT_EQ(run.world.Find("SettingsTitle")->GetComponent<engine::UIText>()->text, "设置") << "the page at once";
+    }
+    struct Case {
+        const char* name;
+        std::string language;
+        bool given;
+        Language expected;
+    };
+    const Case cases[] = {
+        {"the locale says English, the choice stays", "English", false, Language::Chinese},
+        {"English asked for on the command line wins", "English", true, Language::English},
+        {"the choice stays after that", "", false, Language::Chinese},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun run(folder, c.language, c.given);
+        EXPECT_NEAR(run.MusicGain(), 0.8f, 0.02f);
+        EXPECT_NEAR(run.EffectsGain(), 0.2f, 0.02f);
+        EXPECT_EQ(run.Language(), c.expected);
+        run.Click("Settings");
+        EXPECT_NEAR(run.Slider("MusicVolume").Value(), 0.8f, 0.02f) << "the page shows what is kept";
+        EXPECT_NEAR(run.Slider("EffectsVolume").Value(), 0.2f, 0.02f);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -24,6 +24,11 @@
 #include "ui/MenuBar.h"
 #include "ui/MenuButton.h"
 #include "ui/SelectionButton.h"
+#include "ui/VolumeSlider.h"
+#include "framework/SoundManager.h"
+#include "game/GameController.h"
+#include "interaction/AxisDragInteractable.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "ui/UserProfilePresenter.h"
 #include "ui/VrGazeClicker.h"
 
@@ -43,6 +48,7 @@ TEST(MenuBar, ExactlyOnePageAfterEveryShowAndNoneAfterHideAll) {
                                    {&tower::MenuBar::ShowMainMenuPanel, "MainMenuPanel"},
                                    {&tower::MenuBar::ShowEditMenuPanel, "EditMenuPanel"},
                                    {&tower::MenuBar::ShowRoundEndPanel, "RoundEndPanel"},
+                                   {&tower::MenuBar::ShowSettingsPanel, "SettingsPanel"},
                                    {&tower::MenuBar::HideAll, ""}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.page);
@@ -67,7 +73,9 @@ TEST(MenuBar, ThePagesButtonsSwitchPages) {
     const std::vector<Row> rows = {{"MainMenuPanel/NewMatch", "LoadMenuPanel"},
                                    {"LoadMenuPanel/Return", "MainMenuPanel"},
                                    {"MainMenuPanel/EditGameGround", "EditMenuPanel"},
-                                   {"EditMenuPanel/Return", "MainMenuPanel"}};
+                                   {"EditMenuPanel/Return", "MainMenuPanel"},
+                                   {"MainMenuPanel/Settings", "SettingsPanel"},
+                                   {"SettingsPanel/Return", "MainMenuPanel"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.button);
         const engine::Transform* button = bar->GetTransform()->Find(row.button);
@@ -127,6 +135,64 @@ struct HandWorld : UiWorld {
         while (world.GetTime().time + 1e-9 < seconds) Step();
     }
 };
+
+TEST(SettingsPage, AHandSlidesAVolumeKnobAndAFingertipPicksTheLanguage) {
+    HandWorld w;
+    engine::GameObject* bar = w.world.Instantiate("MenuBar");
+    bar->GetComponent<tower::MenuBar>()->ShowSettingsPanel();
+    w.Step(2);
+    const engine::Transform* page = bar->GetTransform()->Find("SettingsPanel");
+    ASSERT_NE(page, nullptr);
+    auto* slider = page->Find("MusicVolume")->GetGameObject()->GetComponent<tower::VolumeSlider>();
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(slider->knob);
+    EXPECT_NEAR(slider->Value(), 0.5f, 1e-4f) << "the framework's default volume";
+
+    // A hand with a grab volume, at the knob.
+    engine::GameObject* hand = w.world.CreateGameObject("GrabbingHand");
+    hand->GetTransform()->SetPosition(slider->knob->GetTransform()->Position());
+    hand->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    auto* volume = hand->AddComponent<engine::SphereCollider>();
+    volume->SetRadius(0.02f);
+    volume->SetIsTrigger(true);
+    auto* interactor = hand->AddComponent<tower::Interactor>();
+    interactor->m_controller = tower::InputHandler::ControllerType::Right;
+    interactor->m_grabVolumes = {volume};
+    interactor->m_gripTransform = hand->GetTransform();
+    interactor->m_AttachTransform = hand->GetTransform();
+    w.Step();
+    interactor->OnTriggerEnter(slider->knob->GetComponent<engine::Collider>());
+    w.script->SetHandTrigger(xr::Hand::Right, 1.0f);
+    w.Step(2);
+    ASSERT_TRUE(slider->knob->isSelected) << "the grip takes the knob";
+    const engine::Vector3 along = slider->GetTransform()->TransformDirection({1.0f, 0.0f, 0.0f});
+    const engine::Vector3 from = hand->GetTransform()->Position();
+    for (int i = 1; i <= 10; ++i) {
+        hand->GetTransform()->SetPosition(from + along * (slider->length * 0.25f * static_cast<float>(i) / 10.0f));
+        w.Step();
+    }
+    EXPECT_NEAR(slider->Value(), 0.75f, 0.01f);
+    EXPECT_NEAR(TelvarEngine::SoundManager::MusicVolume(w.world), 0.75f, 0.01f) << "applied while dragging";
+    w.script->SetHandTrigger(xr::Hand::Right, 0.0f);
+    w.Step(4);
+    ASSERT_FALSE(slider->knob->isSelected);
+    hand->GetTransform()->SetPosition(hand->GetTransform()->Position() + engine::Vector3{0.0f, 0.5f, 0.0f});
+    w.Step(5);
+    EXPECT_NEAR(slider->Value(), 0.75f, 0.01f) << "let go, it stays";
+    const engine::Vector3 knobLocal = slider->knob->GetTransform()->LocalPosition();
+    EXPECT_NEAR(knobLocal.x, slider->length * 0.25f, 0.005f);
+
+    auto* chinese = page->Find("ChineseFlag")->GetGameObject()->GetComponent<tower::MenuButton>();
+    ASSERT_NE(chinese, nullptr);
+    w.StepSeconds(0.5f);
+    chinese->OnTriggerEnter(w.fingertip);
+    w.Step(2);
+    using TelvarEngine::Localization::Language;
+    EXPECT_EQ(TelvarEngine::Localization::VEKLocalization::CurrentLanguage(w.world), Language::Chinese);
+    EXPECT_EQ(w.settings->GetString(tower::GameController::LanguageChoiceKey), "Chinese");
+    EXPECT_TRUE(page->Find("ChineseFlagMark")->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(page->Find("EnglishFlagMark")->GetGameObject()->ActiveSelf());
+}
 
 template <class Button>
 Button* MakeButton(engine::World& world, int& presses) {

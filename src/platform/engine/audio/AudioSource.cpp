@@ -12,6 +12,7 @@ namespace {
 AudioSystem::VoiceParams ParamsFor(const AudioSource& s, float gain, bool loop) {
     AudioSystem::VoiceParams p;
     p.gain = gain;
+    p.group = s.group;
     p.pitch = s.pitch;
     p.loop = loop;
     p.spatial = s.spatialBlend > 0.5f;
@@ -26,6 +27,14 @@ AudioSystem::VoiceParams ParamsFor(const AudioSource& s, float gain, bool loop) 
 AudioSystem* AudioSource::System() const { return GetWorld().GetSystem<AudioSystem>(); }
 
 float AudioSource::Gain(float scale) const { return mute ? 0.0f : volume * scale; }
+
+float AudioSource::MixedGain() const {
+    const AudioSystem* system = System();
+    AudioSystem::VoiceParams params;
+    params.gain = Gain(1.0f);
+    params.group = group;
+    return system ? system->MixedGain(params) : params.gain;
+}
 
 void AudioSource::StartMainVoice() {
     StopMainVoice();

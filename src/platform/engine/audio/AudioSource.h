@@ -9,6 +9,7 @@
 #include "../core/Component.h"
 #include "../math/Vector3.h"
 #include "AudioClip.h"
+#include "AudioGroup.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ class AudioSource : public Component {
 public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1.0f;  ///< 0..1
+    AudioGroup group = AudioGroup::Effects;
     float pitch = 1.0f;   ///< playback speed factor
     bool loop = false;
     bool mute = false;
@@ -35,6 +37,9 @@ public:
     void UnPause();
     /// Playing, waiting for a delayed start, or a one-shot still sounding. False while paused.
     bool IsPlaying() const;
+    /// The gain its main voice is mixed with (its volume, its group's, the master volume);
+    /// its own volume alone without an audio system.
+    float MixedGain() const;
     /// Seconds into the clip.
     float Time() const { return position; }
 

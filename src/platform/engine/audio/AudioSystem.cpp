@@ -64,8 +64,8 @@ struct AudioSystem::Device {
 
 namespace {
 
-void ApplyParams(ALuint source, const AudioSystem::VoiceParams& p, float master) {
-    alSourcef(source, AL_GAIN, p.gain * master);
+void ApplyParams(ALuint source, const AudioSystem::VoiceParams& p, float gain) {
+    alSourcef(source, AL_GAIN, gain);
     alSourcef(source, AL_PITCH, p.pitch > 0.01f ? p.pitch : 0.01f);
     alSourcei(source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
     alSourcei(source, AL_SOURCE_RELATIVE, p.spatial ? AL_FALSE : AL_TRUE);
@@ -116,6 +116,31 @@ std::optional<double> AudioSystem::DeviceClock() const {
     return static_cast<double>(nanoseconds) * 1e-9;
 }
 
+float AudioSystem::GroupVolume(AudioGroup group) const {
+    const auto index = static_cast<std::size_t>(group);
+    return index < groupVolumes.size() ? groupVolumes[index] : 1.0f;
+}
+
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+    const auto index = static_cast<std::size_t>(group);
+    if (index >= groupVolumes.size()) {
+        LogWarning("AudioSystem::SetGroupVolume(): no group {0}", static_cast<int>(group));
+        return;
+    }
+    groupVolumes[index] = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioSystem::MixedGain(const VoiceParams& params) const { return params.gain * GroupVolume(params.group) * masterVolume; }
+
+std::optional<float> AudioSystem::DeviceGain(std::uint32_t voice) const {
+    if (!device || !voice) return std::nullopt;
+    alcMakeContextCurrent(device->context);
+    ALfloat gain = 0.0f;
+    alGetSourcef(voice, AL_GAIN, &gain);
+    if (alGetError() != AL_NO_ERROR) return std::nullopt;
+    return gain;
+}
+
 std::uint32_t AudioSystem::StartVoice(const std::shared_ptr<const AudioClip>& clip, float offsetSeconds,
                                       const VoiceParams& params) {
     if (!device || !clip || clip->SampleFrames() == 0) return 0;
@@ -126,7 +151,7 @@ std::uint32_t AudioSystem::StartVoice(const std::shared_ptr<const AudioClip>& cl
     alGenSources(1, &source);
     if (alGetError() != AL_NO_ERROR) return 0;  // out of sources: this one stays silent
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-    ApplyParams(source, params, masterVolume);
+    ApplyParams(source, params, MixedGain(params));
     alSourcef(source, AL_SEC_OFFSET, offsetSeconds);
     alSourcePlay(source);
     device->voices[source] = clip;
@@ -148,7 +173,7 @@ double AudioSystem::VoiceStartClock(std::uint32_t voice, float offsetSeconds, fl
 void AudioSystem::UpdateVoice(std::uint32_t voice, const VoiceParams& params) {
     if (!device || !voice) return;
     alcMakeContextCurrent(device->context);
-    ApplyParams(voice, params, masterVolume);
+    ApplyParams(voice, params, MixedGain(params));
 }
 
 void AudioSystem::PauseVoice(std::uint32_t voice) {

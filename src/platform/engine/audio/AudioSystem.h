@@ -12,6 +12,7 @@
 #include "../math/Quaternion.h"
 #include "../math/Vector3.h"
 #include "AudioClip.h"
+#include "AudioGroup.h"
 
 namespace engine {
 
@@ -30,6 +31,12 @@ public:
     /// Whether a device was asked for (not built Silent); with no device, sound is missing.
     bool WantsDevice() const { return wantsDevice; }
     float masterVolume = 1.0f;
+    /// A group's volume (0..1), on top of its sources' own.
+    float GroupVolume(AudioGroup group) const;
+    /// Clamped to 0..1; playing voices of the group take it at the next frame's render.
+    void SetGroupVolume(AudioGroup group, float volume);
+    /// The gain the device itself holds for a voice; none without a device or for voice 0.
+    std::optional<float> DeviceGain(std::uint32_t voice) const;
 
     /// Seconds of sound the device has mixed since it opened (OpenAL Soft's device clock); none
     /// without a device or without the clock. With the wave-file output it is the position in
@@ -43,7 +50,8 @@ public:
 
     // Voices, for AudioSource. Voice 0 means "no device voice"; every call accepts it.
     struct VoiceParams {
-        float gain = 1.0f;
+        float gain = 1.0f;  ///< the source's, before its group's and the master volume
+        AudioGroup group = AudioGroup::Effects;
         float pitch = 1.0f;
         bool loop = false;
         bool spatial = false;
@@ -51,6 +59,9 @@ public:
         float minDistance = 1.0f;
         float maxDistance = 500.0f;
     };
+    /// The gain the device mixes a voice with: its source's volume, its group's and the master
+    /// volume together.
+    float MixedGain(const VoiceParams& params) const;
     std::uint32_t StartVoice(const std::shared_ptr<const AudioClip>& clip, float offsetSeconds, const VoiceParams& params);
     void UpdateVoice(std::uint32_t voice, const VoiceParams& params);
     void PauseVoice(std::uint32_t voice);
@@ -63,6 +74,7 @@ private:
     struct Device;
     std::unique_ptr<Device> device;
     bool wantsDevice = true;
+    AudioGroupVolumes groupVolumes{1.0f, 1.0f, 1.0f};
 };
 
 }  // namespace engine

@@ -71,6 +71,7 @@ DeviceInfo ResolveDeviceInfo(const Config& config, Settings& settings) {
     info.model = config.GetString("model");
     const std::string language = config.GetString("language");
     info.displayLanguage = DisplayLanguageOfLocale(language.empty() ? DefaultLocaleName() : language);
+    info.displayLanguageGiven = !language.empty();
     return info;
 }
 

@@ -15,6 +15,7 @@ struct DeviceInfo {
     std::string serial;           ///< empty when the platform gives none
     std::string model;            ///< empty when the platform gives none
     std::string displayLanguage;  ///< empty when there is no default locale
+    bool displayLanguageGiven = false;  ///< asked for in the config, not taken from the locale
 };
 
 /// Config keys "serial", "model", "language" (a code such as "zh_CN" or a name such as
