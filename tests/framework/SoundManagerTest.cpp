@@ -43,50 +43,64 @@ SoundManager* PlaceManager(engine::World& world, std::vector<Clip> musics, bool 
 
 }  // namespace
 
-TEST(SoundManager, SwitchesAndVolumesHoldForTheRunAndResetAtQuitWhileTheTrackIndexSurvives) {
+TEST(SoundManager, SwitchesAndVolumesHoldForTheRunAndResetAtQuitUnlessKeptWhileTheTrackIndexSurvives) {
+    struct Case {
+        const char* name;
+        bool keep;
+        bool on;  // switches at the next run
+        float musicVolume, effectVolume;
+    };
+    const Case cases[] = {
+        {"reset at quit", false, true, 0.5f, 0.5f},
+        {"kept by the scene", true, false, 0.2f, 0.3f},
+    };
     const std::vector<Clip> tracks{Tone("a", 2), Tone("b", 2)};
-    FrameworkWorld first("sound-run");
-    {
-        engine::World& world = first.world;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameworkWorld first(std::string("sound-run-") + (c.keep ? "kept" : "reset"));
+        {
+            engine::World& world = first.world;
+            SoundManager* manager = PlaceManager(world, tracks);
+            manager->keepSettingsOnQuit = c.keep;
+            SoundManager::PlayMusic(world, 1);
+            SoundManager::SetMusicVolume(world, 0.2f);
+            SoundManager::SetEffectVolume(world, 0.3f);
+            manager->DOOffMusic();
+            manager->DOOffEffects();
+            world.Step(0.1f);
+
+            EXPECT_FALSE(SoundManager::HasMusic(world));
+            EXPECT_FALSE(SoundManager::HasEffect(world));
+            EXPECT_FALSE(SoundManager::IsPlayingMusic(world));
+            EXPECT_FLOAT_EQ(SoundManager::MusicVolume(world), 0.2f);
+            EXPECT_FLOAT_EQ(manager->MusicSource()->volume, 0.2f);
+            EXPECT_FLOAT_EQ(manager->EffectSource()->volume, 0.3f);
+            SoundManager::PlayMusic(world);
+            EXPECT_FALSE(SoundManager::IsPlayingMusic(world));
+
+            // Still so for anyone reading the settings during the run.
+            const engine::Settings reread(first.settingsFile);
+            EXPECT_EQ(reread.GetInt(SoundManager::MusicOnPref, 1), 0);
+            EXPECT_FLOAT_EQ(reread.GetFloat(SoundManager::MusicVolumePref, 0.5f), 0.2f);
+
+            bool quitHandled = false;
+            ApplicationEvents::Of(world).SetQuitHandler([&] { quitHandled = true; });
+            ApplicationEvents::Of(world).Quit();
+            EXPECT_TRUE(quitHandled);
+        }
+
+        // The next run.
+        engine::World world;
+        world.AddSystem<engine::AudioSystem>();
+        TelvarEngine::TelvarContext::Of(world).UseSettings(std::make_shared<engine::Settings>(first.settingsFile));
         SoundManager* manager = PlaceManager(world, tracks);
-        SoundManager::PlayMusic(world, 1);
-        SoundManager::SetMusicVolume(world, 0.2f);
-        SoundManager::SetEffectVolume(world, 0.3f);
-        manager->DOOffMusic();
-        manager->DOOffEffects();
-        world.Step(0.1f);
-
-        EXPECT_FALSE(SoundManager::HasMusic(world));
-        EXPECT_FALSE(SoundManager::HasEffect(world));
-        EXPECT_FALSE(SoundManager::IsPlayingMusic(world));
-        EXPECT_FLOAT_EQ(SoundManager::MusicVolume(world), 0.2f);
-        EXPECT_FLOAT_EQ(manager->MusicSource()->volume, 0.2f);
-        EXPECT_FLOAT_EQ(manager->EffectSource()->volume, 0.3f);
-        SoundManager::PlayMusic(world);
-        EXPECT_FALSE(SoundManager::IsPlayingMusic(world));
-
-        // Still so for anyone reading the settings during the run.
-        const engine::Settings reread(first.settingsFile);
-        EXPECT_EQ(reread.GetInt(SoundManager::MusicOnPref, 1), 0);
-        EXPECT_FLOAT_EQ(reread.GetFloat(SoundManager::MusicVolumePref, 0.5f), 0.2f);
-
-        bool quitHandled = false;
-        ApplicationEvents::Of(world).SetQuitHandler([&] { quitHandled = true; });
-        ApplicationEvents::Of(world).Quit();
-        EXPECT_TRUE(quitHandled);
+        EXPECT_EQ(SoundManager::HasMusic(world), c.on);
+        EXPECT_EQ(SoundManager::HasEffect(world), c.on);
+        EXPECT_FLOAT_EQ(SoundManager::MusicVolume(world), c.musicVolume);
+        EXPECT_FLOAT_EQ(SoundManager::EffectVolume(world), c.effectVolume);
+        manager->DOOnMusic();
+        EXPECT_EQ(SoundManager::CurrentMusic(world), tracks[1]);
     }
-
-    // The next run.
-    engine::World world;
-    world.AddSystem<engine::AudioSystem>();
-    TelvarEngine::TelvarContext::Of(world).UseSettings(std::make_shared<engine::Settings>(first.settingsFile));
-    PlaceManager(world, tracks);
-    EXPECT_TRUE(SoundManager::HasMusic(world));
-    EXPECT_TRUE(SoundManager::HasEffect(world));
-    EXPECT_FLOAT_EQ(SoundManager::MusicVolume(world), 0.5f);
-    EXPECT_FLOAT_EQ(SoundManager::EffectVolume(world), 0.5f);
-    SoundManager::PlayMusic(world);
-    EXPECT_EQ(SoundManager::CurrentMusic(world), tracks[1]);
 }
 
 TEST(SoundManager, LoopModePlaysTheStoredTrackOrTrackZeroWhenTheIndexIsOutsideTheList) {

@@ -126,5 +126,45 @@ TEST(WaveOutput, EachClipIsRecordedAtTheDeviceClockOfItsStart) {
     EXPECT_GT(recording->Loudness(chirpAt + 0.05, chirpAt + 0.25), 0.1);
 }
 
+TEST(WaveOutput, AGroupsVolumeScalesItsVoicesInTheMixAtOnce) {
+    const auto tone = Clip("Tone", 2.0, [](double t, int) { return std::sin(2.0 * 3.14159265 * 440.0 * t); });
+    double startedAt = -1.0, changedAt = -1.0;
+    {
+        Application application = Headless(true);
+        ASSERT_TRUE(application.Open());
+        AudioSystem& audio = application.GetAudio();
+        ASSERT_TRUE(audio.HasDevice());
+        audio.onVoiceStarted = [&](const AudioClip&, double clock) { startedAt = clock; };
+        World& world = application.GetWorld();
+        auto* source = world.CreateGameObject("Speaker")->AddComponent<AudioSource>();
+        source->clip = tone;
+        source->loop = true;
+        source->Play();
+        const auto begin = std::chrono::steady_clock::now();
+        auto previous = begin;
+        for (double elapsed = 0.0; elapsed < 1.2;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const auto now = std::chrono::steady_clock::now();
+            elapsed = std::chrono::duration<double>(now - begin).count();
+            if (changedAt < 0.0 && elapsed > 0.6) {
+                audio.SetGroupVolume(AudioGroup::Effects, 0.25f);
+                audio.SetGroupVolume(AudioGroup::Music, 0.0f);  // another group's fader: no effect here
+                changedAt = audio.DeviceClock().value_or(-1.0);
+            }
+            world.Step(static_cast<float>(std::chrono::duration<double>(now - previous).count()));
+            previous = now;
+        }
+        EXPECT_FLOAT_EQ(source->MixedGain(), 0.25f);
+    }
+    ASSERT_GE(startedAt, 0.0);
+    ASSERT_GT(changedAt, startedAt + 0.3);
+    const auto recording = audio_test::WaveRecording::Load(output.wavFile);
+    ASSERT_TRUE(recording.has_value()) << output.wavFile;
+    const double before = recording->Loudness(startedAt + 0.1, changedAt - 0.05);
+    const double after = recording->Loudness(changedAt + 0.1, changedAt + 0.4);
+    ASSERT_GT(before, 0.05);
+    EXPECT_NEAR(after / before, 0.25, 0.03);
+}
+
 }  // namespace
 }  // namespace engine
