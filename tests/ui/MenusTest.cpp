@@ -185,7 +185,10 @@ TEST(SettingsPage, AHandSlidesAVolumeKnobAndAFingertipPicksTheLanguage) {
     auto* chinese = page->Find("ChineseFlag")->GetGameObject()->GetComponent<tower::MenuButton>();
     ASSERT_NE(chinese, nullptr);
     w.StepSeconds(0.5f);
-    chinese->OnTriggerEnter(w.fingertip);
+    // In front of the flag's face, where a poke comes from.
+    w.fingertip->GetTransform()->SetPosition(chinese->GetTransform()->Position() - chinese->GetTransform()->Forward() * 0.03f);
+    w.Step(3);
+    w.Poke(chinese, w.fingertip);
     w.Step(2);
     using TelvarEngine::Localization::Language;
     EXPECT_EQ(TelvarEngine::Localization::VEKLocalization::CurrentLanguage(w.world), Language::Chinese);
