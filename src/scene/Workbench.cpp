@@ -8,6 +8,7 @@
 #include "interaction/BoundaryEnforcer.h"
 #include "interaction/BoundsLockedObject.h"
 #include "interaction/DropHandler.h"
+#include "interaction/Interactable.h"
 #include "interaction/Interactor.h"
 #include "interaction/OffsetGrabbable.h"
 #include "pieces/Pieces.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/ParticleEffect.h"
 #include "platform/xr/CameraRig.h"
+#include "services/LevelCamera.h"
 
 namespace tower::Workbench {
 
@@ -161,6 +163,17 @@ void DressPiece(engine::World& world, engine::GameObject& piece, Spawner& dispen
         });
 }
 
+// Off on every piece for the shot; back on the ones a hand still hovers.
+void LightHovered(engine::World& world, bool on) {
+    if (!on) {
+        for (Interactable* piece : world.FindObjectsOfType<Interactable>()) piece->Highlight(false);
+        return;
+    }
+    for (const Interactor* hand : world.FindObjectsOfType<Interactor>()) {
+        if (Interactable* hovered = hand->hoveredObject(); hovered && !hovered->isSelected) hovered->Highlight(true);
+    }
+}
+
 int PieceLayerOf(const engine::GameObject& piece) {
     if (piece.Tag() == "Target") return engine::NameToLayer(pieces::BearToy.layer);
     const PieceType* type = pieces::FindBlockType(piece.Name());
@@ -176,6 +189,11 @@ void MarkSpare(engine::GameObject& piece, bool spare) {
 bool IsSpare(const engine::GameObject& piece) { return piece.Layer() == engine::NameToLayer(SpareLayer); }
 
 void Build(engine::World& world, EditMode& mode) {
+    // A level's picture shows the pieces as they are, not lit under a hand.
+    if (auto* camera = world.FindObjectOfType<LevelCamera>()) {
+        camera->BeforePhoto.Add([&world] { LightHovered(world, false); });
+        camera->AfterPhoto.Add([&world] { LightHovered(world, true); });
+    }
     BuildDropEffects(world);
     BuildTray(world);
     BoundaryEnforcer* area = BuildPlayArea(world);

@@ -29,7 +29,10 @@ std::optional<LevelCamera::Photo> LevelCamera::TakeAPhoto() {
         return std::nullopt;
     }
     const engine::RenderTexture& target = *handCamera->targetTexture;
-    if (auto drawn = renderer->RenderToTexture(world, *handCamera); !drawn) {
+    BeforePhoto.Invoke();
+    const auto drawn = renderer->RenderToTexture(world, *handCamera);
+    AfterPhoto.Invoke();
+    if (!drawn) {
         engine::LogError("TakeAPhoto(): {0}", drawn.error());
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/picture/Picture.h"
 
 namespace engine {
@@ -21,6 +22,10 @@ public:
     };
 
     engine::Camera* handCamera = nullptr;
+    /// Just before and just after the shot: what should not be in a level's picture (a piece lit
+    /// under a hand) steps out of it here.
+    engine::Event<> BeforePhoto;
+    engine::Event<> AfterPhoto;
 
     void Start() override;
     /// Renders the camera once into its target texture and reads it back; none (and the reason

@@ -14,6 +14,8 @@
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/render/Renderer.h"
+#include "services/LevelCamera.h"
 #include "platform/xr/DesktopHeadset.h"
 #include "platform/xr/Headset.h"
 #include "scene/EditMode.h"
@@ -122,6 +124,52 @@ TEST_F(WorkbenchTest, APieceIsGrabbedCarriedThrownAndAfterItsFallBackAtItsDispen
                   (block->GetTransform()->Position() - dispenser->GetTransform()->Position()).magnitude() < 0.05f;
     }
     EXPECT_EQ(inRack, 1) << "one block in the rack, not two";
+}
+
+TEST_F(WorkbenchTest, TheLevelsPictureShowsTheTowerAloneAsItStands) {
+    world.AddSystem<engine::Renderer>();
+    Spawner* dispenser = mode->blockDispenser.Get();
+    ASSERT_TRUE(dispenser && dispenser->currentSpawn);
+    engine::GameObject* piece = dispenser->currentSpawn.Get();
+    const engine::Vector3 at = piece->GetTransform()->Position();
+    ASSERT_TRUE(HandTo(at + engine::Vector3{0.0f, 0.06f, 0.0f}));
+    ASSERT_TRUE(HandTo(at));
+    hands->grip = true;
+    world.StepFor(0.1f, Frame);
+    const engine::Vector3 place = MainScene::TableTop + engine::Vector3{0.0f, 0.016f, 0.0f};
+    ASSERT_TRUE(HandTo(at + engine::Vector3{0.0f, 0.1f, 0.0f}));
+    ASSERT_TRUE(HandTo(place + engine::Vector3{0.0f, 0.1f, 0.0f}));
+    ASSERT_TRUE(HandTo(place));
+    world.StepFor(0.4f, Frame);
+    hands->grip = false;
+    world.StepFor(0.6f, Frame);
+    ASSERT_TRUE(HandTo(place + engine::Vector3{0.0f, 0.05f, 0.0f}));
+    world.StepFor(0.3f, Frame);
+    ASSERT_EQ(right->hoveredObject(), piece->GetComponent<GrabInteractable>()) << "the block is lit under the hand";
+    ASSERT_TRUE(mode->targetDispenser && mode->targetDispenser->currentSpawn) << "a spare bear on its stand";
+
+    auto* camera = world.FindObjectOfType<LevelCamera>();
+    ASSERT_NE(camera, nullptr);
+    const auto photo = camera->TakeAPhoto();
+    ASSERT_TRUE(photo);
+
+    // The same tower with nothing else about: the hand gone from it, no menu, spares or workbench.
+    ASSERT_TRUE(HandTo(place + engine::Vector3{0.25f, 0.3f, -0.1f}));
+    world.StepFor(0.2f, Frame);
+    ASSERT_EQ(right->hoveredObject(), nullptr);
+    for (const char* name : {"MenuBar", "PieceTray", "Spawner", "TargetSpawner"}) {
+        if (engine::GameObject* object = world.Find(name)) object->SetActive(false);
+    }
+    for (Spawner* d : {mode->blockDispenser.Get(), mode->targetDispenser.Get()}) {
+        if (d->currentSpawn && d->currentSpawn.Get() != piece) d->currentSpawn->SetActive(false);
+    }
+    const auto alone = camera->TakeAPhoto();
+    ASSERT_TRUE(alone);
+    ASSERT_EQ(photo->picture.pixels.size(), alone->picture.pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < photo->picture.pixels.size(); ++i)
+        differing += photo->picture.pixels[i] != alone->picture.pixels[i];
+    EXPECT_EQ(differing, 0u) << "the picture holds the tower and nothing else";
 }
 
 TEST_F(WorkbenchTest, APieceLaidInTheTrayIsASpareUntilItIsTakenOut) {
