@@ -391,6 +391,32 @@ TEST_F(SceneTest, TheFloorAroundTheSeatsIsPlainFloorWithASmallDiscAtEachSeat) {
     }
 }
 
+TEST_F(SceneTest, TheFloorShowsNoBandsWhereItsLightFallsOffSlowly) {
+    auto* renderer = world.AddSystem<engine::Renderer>();
+    for (int frame = 0; frame < 3; ++frame) world.Step(Frame);
+    engine::GameObject* eye = world.CreateGameObject("BandCamera");
+    auto* camera = eye->AddComponent<engine::Camera>();
+    constexpr int Size = 256;
+    // Down at the floor beside the table, where the lamp's light fades over metres.
+    eye->GetTransform()->SetPosition({1.2f, 1.4f, -0.6f});
+    eye->GetTransform()->LookAt({1.8f, 0.0f, 0.4f});
+    camera->SetPixelSize(Size, Size);
+    auto picture = renderer->Capture(world, *camera, Size, Size);
+    ASSERT_TRUE(picture) << picture.error();
+    // Eight-bit steps of a slow gradient show as bands: long runs of one exact colour with a
+    // sharp edge between them. Dithered, no run along a row is long.
+    int longest = 0;
+    for (int y = Size / 4; y < Size; y += Size / 8) {
+        int run = 1;
+        for (int x = 1; x < Size; ++x) {
+            const engine::Color32 a = picture->GetPixel(x - 1, y), b = picture->GetPixel(x, y);
+            run = a.r == b.r && a.g == b.g && a.b == b.b ? run + 1 : 1;
+            longest = std::max(longest, run);
+        }
+    }
+    EXPECT_LT(longest, 24) << "a band of one colour across the floor";
+}
+
 TEST(DesktopFraming, TheTowerTakesItsShareOfTheHeightAtTheFittedDistance) {
     // A tower 0.4 m tall on the table: at the fitted distance its top and bottom lie at the
     // share's edges, whatever the window's shape.

@@ -112,7 +112,10 @@ void main() {
         float line = 1.0 - smoothstep(0.5, 1.5, min(pixels.x, pixels.y));
         color *= 1.0 - uEdgeDarkening * line;
     }
-    fragColor = vec4(color + uEmission, base.a);
+    // Half a step of an 8-bit channel of noise that changes from pixel to pixel: light that falls
+    // off slowly across a wide surface (the floor) shows no bands.
+    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    fragColor = vec4(color + uEmission + (noise - 0.5) / 255.0, base.a);
 }
 )";
 }
