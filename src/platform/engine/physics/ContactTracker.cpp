@@ -41,6 +41,24 @@ Vector3 ContactTracker::VelocityOf(const Collider* collider) {
     return body ? body->Velocity() : Vector3::zero();
 }
 
+ContactTracker::Event ContactTracker::ExitOf(const Pair& pair) {
+    Event e{pair.a, pair.b, pair.trigger, false, {}, VelocityOf(pair.b.Get()) - VelocityOf(pair.a.Get())};
+    e.toA = pair.aHeardEnter;
+    e.toB = pair.bHeardEnter;
+    return e;
+}
+
+ContactTracker::Pair* ContactTracker::PairOf(const Event& e) {
+    Collider* a = e.a.Get();
+    Collider* b = e.b.Get();
+    if (!a || !b) return nullptr;
+    const auto it = pairs.find(KeyOf(a, b));
+    if (it == pairs.end() || it->second.a.Get() != a || it->second.b.Get() != b || it->second.trigger != e.trigger) {
+        return nullptr;
+    }
+    return &it->second;
+}
+
 void ContactTracker::BeginStep() { ++step; }
 
 bool ContactTracker::Touch(Collider* a, Collider* b, bool trigger) {
@@ -52,7 +70,7 @@ bool ContactTracker::Touch(Collider* a, Collider* b, bool trigger) {
             return false;
         }
         // One side became (or stopped being) a trigger: the old kind of touch ends, the new begins.
-        events.push_back({pair.a, pair.b, pair.trigger, false, {}, VelocityOf(pair.b.Get()) - VelocityOf(pair.a.Get())});
+        events.push_back(ExitOf(pair));
     }
     pair = Pair{a, b, trigger, step};
     events.push_back({a, b, trigger, true, {}, {}});
@@ -73,8 +91,7 @@ void ContactTracker::EndStep() {
             continue;
         }
         if (pair.seenStep != step) {
-            events.push_back({pair.a, pair.b, pair.trigger, false, {},
-                              VelocityOf(pair.b.Get()) - VelocityOf(pair.a.Get())});
+            events.push_back(ExitOf(pair));
             it = pairs.erase(it);
             continue;
         }
@@ -91,10 +108,7 @@ void ContactTracker::DropCollider(Collider* collider) {
     for (auto it = pairs.begin(); it != pairs.end();) {
         const Pair& pair = it->second;
         if (pair.a.Get() == collider || pair.b.Get() == collider) {
-            if (pair.a && pair.b) {
-                due.push_back({pair.a, pair.b, pair.trigger, false, {},
-                               VelocityOf(pair.b.Get()) - VelocityOf(pair.a.Get())});
-            }
+            if (pair.a && pair.b) due.push_back(ExitOf(pair));
             it = pairs.erase(it);
         } else {
             ++it;
@@ -109,17 +123,39 @@ void ContactTracker::Deliver(const Event& e) {
     Collider* a = e.a.Get();
     Collider* b = e.b.Get();
     if (!a || !b) return;
-    if (e.enter && (!a->physics || !b->physics)) return;  // left the simulation since
-    if (e.trigger) {
-        NotifySide(a, [&](Component& c) { e.enter ? c.OnTriggerEnter(b) : c.OnTriggerExit(b); });
-        NotifySide(b, [&](Component& c) { e.enter ? c.OnTriggerEnter(a) : c.OnTriggerExit(a); });
-        return;
-    }
     const Collision toA{b, b->AttachedRigidbody(), b->GetGameObject(), e.contacts, e.relativeVelocity};
     Collision toB{a, a->AttachedRigidbody(), a->GetGameObject(), e.contacts, -e.relativeVelocity};
     for (ContactPoint& p : toB.contacts) p.normal = -p.normal;
-    NotifySide(a, [&](Component& c) { e.enter ? c.OnCollisionEnter(toA) : c.OnCollisionExit(toA); });
-    NotifySide(b, [&](Component& c) { e.enter ? c.OnCollisionEnter(toB) : c.OnCollisionExit(toB); });
+    const auto tellA = [&] {
+        if (e.trigger) {
+            NotifySide(a, [&](Component& c) { e.enter ? c.OnTriggerEnter(b) : c.OnTriggerExit(b); });
+        } else {
+            NotifySide(a, [&](Component& c) { e.enter ? c.OnCollisionEnter(toA) : c.OnCollisionExit(toA); });
+        }
+    };
+    const auto tellB = [&] {
+        if (e.trigger) {
+            NotifySide(b, [&](Component& c) { e.enter ? c.OnTriggerEnter(a) : c.OnTriggerExit(a); });
+        } else {
+            NotifySide(b, [&](Component& c) { e.enter ? c.OnCollisionEnter(toB) : c.OnCollisionExit(toB); });
+        }
+    };
+    if (!e.enter) {
+        if (e.toA) tellA();
+        if (e.toB && e.b) tellB();
+        return;
+    }
+    // An enter is told side by side, each only while the pair lasts: a hook that ends the pair
+    // (it disables a collider, and so delivers the pair's exit at once) must not be followed by
+    // the other side's enter, which no exit would ever close.
+    Pair* pair = PairOf(e);
+    if (!pair || !a->physics || !b->physics) return;  // ended, or left the simulation, since
+    pair->aHeardEnter = true;
+    tellA();
+    pair = PairOf(e);
+    if (!pair || !e.a || !e.b || !a->physics || !b->physics) return;
+    pair->bHeardEnter = true;
+    tellB();
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Turns the pairs of colliders touching after each fixed step into enter and exit calls on the
-// components of both sides, once per begin and once per end.
+// components of both sides, once per begin and once per end. A side hears a pair's exit only
+// after its enter: when the first side's enter ends the pair (its hook hides its own collider),
+// the other side hears neither.
 
 #include <cstdint>
 #include <unordered_map>
@@ -33,6 +35,8 @@ private:
         Ref<Collider> b;
         bool trigger = false;
         long long seenStep = 0;
+        bool aHeardEnter = false;
+        bool bHeardEnter = false;
     };
     struct Event {
         Ref<Collider> a;
@@ -41,10 +45,15 @@ private:
         bool enter = true;
         std::vector<ContactPoint> contacts;
         Vector3 relativeVelocity;
+        bool toA = true;  ///< an exit goes only to the sides that heard the enter
+        bool toB = true;
     };
 
     static std::uint64_t KeyOf(const Collider* a, const Collider* b);
-    static void Deliver(const Event& event);
+    static Event ExitOf(const Pair& pair);
+    void Deliver(const Event& event);
+    /// The live pair of this enter, if it is still the one the event was made for.
+    Pair* PairOf(const Event& event);
     static Vector3 VelocityOf(const Collider* collider);
 
     std::unordered_map<std::uint64_t, Pair> pairs;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "PhysicsTestScene.h"
@@ -179,6 +180,59 @@ TEST(Contacts, IgnoredLayerPairsPassThroughEachOther) {
         world.StepFor(0.6f, Frame);
         EXPECT_EQ(ball->GetTransform()->Position().y > 0.0f, c.lands);
         EXPECT_EQ(groundEars->events.size(), c.lands ? 1u : 0u);
+    }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+using namespace engine::testing;
+using Events = std::vector<std::string>;
+
+// A control that goes away the moment it is touched, as a menu page hides behind the press.
+class HidesWhenTouched final : public Component {
+public:
+    void OnTriggerEnter(Collider*) override { GetGameObject()->SetActive(false); }
+};
+
+TEST(Contacts, AnEndedPairIsHeardWholeOrNotAtAllByTheSideThatStays) {
+    struct Case {
+        const char* name;
+        bool fingerFirst;  // which object was made first decides the pair's order inside Bullet
+    };
+    const Case cases[] = {{"finger made first", true}, {"control made first", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        GameObject* finger = nullptr;
+        const auto makeFinger = [&] {
+            finger = world.CreateGameObject("Finger");
+            finger->GetTransform()->SetPosition({0, 1, -0.1f});
+            finger->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            auto* tip = finger->AddComponent<SphereCollider>();
+            tip->SetRadius(0.012f);
+            tip->SetIsTrigger(true);
+        };
+        if (c.fingerFirst) makeFinger();
+        GameObject* control = MakeBox(world, "Control", {0, 1, 0}, {0.1f, 0.05f, 0.02f}, 0.0f, true);
+        control->AddComponent<HidesWhenTouched>();
+        if (!c.fingerFirst) makeFinger();
+        auto* fingerEars = finger->AddComponent<ContactRecorder>();
+        world.StepFor(0.2f, Frame);
+        for (int i = 1; i <= 10; ++i) {
+            finger->GetTransform()->SetPosition({0, 1, -0.1f + 0.01f * static_cast<float>(i)});
+            world.Step(Frame);
+        }
+        EXPECT_FALSE(control->ActiveSelf()) << "touched";
+        const auto enters = std::count(fingerEars->events.begin(), fingerEars->events.end(), "trigger enter Control");
+        const auto exits = std::count(fingerEars->events.begin(), fingerEars->events.end(), "trigger exit Control");
+        EXPECT_EQ(enters, exits) << "each enter the finger hears has its exit, after it";
+        if (!fingerEars->events.empty()) {
+            EXPECT_EQ(fingerEars->events.front(), "trigger enter Control");
+        }
     }
 }
 
