@@ -1,8 +1,5 @@
 #include "Fingertip.h"
 
-#include <algorithm>
-
-#include "InteractableButton.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/physics/Collider.h"
@@ -20,19 +17,16 @@ void Fingertip::FixedUpdate() {
     current = GetTransform()->Position();
 }
 
-void Fingertip::OnTriggerEnter(engine::Collider* other) {
-    if (!other || !other->GetComponent<InteractableButton>()) return;
-    if (std::find(touching.begin(), touching.end(), other) == touching.end()) touching.emplace_back(other);
+bool Fingertip::PokeSpent() {
+    // A control hidden by its own press tells the finger no exit: it ends the poke by going.
+    if (pressed && (!pressed->Enabled() || !pressed->GetGameObject()->ActiveInHierarchy())) pressed.Reset();
+    return static_cast<bool>(pressed);
 }
 
 void Fingertip::OnTriggerExit(engine::Collider* other) {
-    std::erase_if(touching, [other](const engine::Ref<engine::Collider>& c) { return !c || c.Get() == other; });
-    if (touching.empty()) spent = false;
+    if (pressed == other) pressed.Reset();
 }
 
-void Fingertip::OnDisable() {
-    touching.clear();
-    spent = false;
-}
+void Fingertip::OnDisable() { pressed.Reset(); }
 
 }  // namespace tower

@@ -1,9 +1,8 @@
 #pragma once
 // The index fingertip that presses controls. It remembers where it was in the step before the
-// current one, so a control can tell from which side it came in, and the poke it is making: from
-// its first touch of a control until it touches none, a poke presses at most one control.
-
-#include <vector>
+// current one, so a control can tell from which side it came in, and the poke it is making: a
+// poke that pressed a control lasts while the fingertip stays inside that control, and presses
+// nothing else (a control beside or behind it, entered in the same push, waits).
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
@@ -26,21 +25,19 @@ public:
     engine::Vector3 CurrentPosition() const { return current; }
 
     /// Whether this poke has pressed a control already.
-    bool PokeSpent() const { return spent; }
-    /// A control took this poke's press.
-    void SpendPoke() { spent = true; }
+    bool PokeSpent();
+    /// The control whose collider this is took this poke's press.
+    void SpendPoke(engine::Collider* control) { pressed = control; }
 
     void Awake() override;
     void FixedUpdate() override;
-    void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
     void OnDisable() override;
 
 private:
     engine::Vector3 previous;
     engine::Vector3 current;
-    bool spent = false;
-    std::vector<engine::Ref<engine::Collider>> touching;  ///< controls' colliders it is inside
+    engine::Ref<engine::Collider> pressed;  ///< the control this poke pressed, while inside it
 };
 
 }  // namespace tower

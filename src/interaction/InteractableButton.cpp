@@ -70,7 +70,7 @@ void InteractableButton::OnTriggerEnter(engine::Collider* other) {
     if (time.time - state.leftAt < RearmSeconds) return;
     if (!OnFaceSide(tip->PreviousPosition())) return;  // from behind: pulled back after a push through
     if (!Press(tip->GetTransform())) return;
-    tip->SpendPoke();
+    tip->SpendPoke(GetComponent<engine::Collider>());
     HandEvents::Of(GetWorld()).onPress.Invoke(tip->hand, GetGameObject()->Name());
 }
 

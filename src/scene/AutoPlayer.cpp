@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "DesktopPointer.h"
+#include "HandPlayer.h"
 #include "TraceRecorder.h"
 #include "game/BaseGameState.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/LevelMgr.h"
 #include "game/TurnMgr.h"
+#include "interaction/InteractableButton.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/ScriptedInput.h"
@@ -20,6 +22,9 @@
 #include "platform/rooms/Client.h"
 #include "services/DataSourceFactory.h"
 #include "services/GameRoundMgr.h"
+#include "ui/LoadMenuPresenter.h"
+#include "ui/MenuBar.h"
+#include "platform/xr/CameraRig.h"
 
 namespace tower {
 
@@ -75,6 +80,10 @@ void AutoPlayer::TryStart() {
         return;
     }
     GameController* controller = GameController::Instance(GetWorld());
+    if (hands) {
+        StartByHand();
+        return;
+    }
     if (!controller || StateName(GetWorld()) != "MainMenuGameState") return;
     if (join) {
         started = true;
@@ -102,6 +111,88 @@ void AutoPlayer::TryStart() {
     started = true;
     if (trace) trace->Write("autoplay", {{"action", "start"}, {"levels", chosen}});
     controller->StartNewGame();
+}
+
+bool AutoPlayer::PokeControl(const std::string& name) {
+    for (InteractableButton* control : GetWorld().FindObjectsOfType<InteractableButton>()) {
+        const engine::GameObject& object = *control->GetGameObject();
+        if (object.Name() != name || !object.ActiveInHierarchy()) continue;
+        if (!hands->Poke(*control)) return false;
+        if (trace) trace->Write("autoplay", {{"action", "poke"}, {"id", name}});
+        return true;
+    }
+    return false;
+}
+
+void AutoPlayer::StartByHand() {
+    if (hands->Busy()) return;
+    const std::string state = StateName(GetWorld());
+    if (state.empty()) return;
+    if (state != "MainMenuGameState") {
+        // Start (or Join) took: the match is on its way.
+        started = true;
+        engine::Json chosen = engine::Json::array();
+        const LevelMgr* levels = LevelMgr::Instance(GetWorld());
+        if (levels) {
+            for (const GameRound& round : levels->roundLevels) chosen.push_back(round.round_id);
+        }
+        if (trace) trace->Write("autoplay", {{"action", join ? "join" : "start"}, {"levels", chosen}, {"by", "hand"}});
+        return;
+    }
+    const MenuBar* bar = MenuBar::Instance(GetWorld());
+    if (!bar) return;
+    const std::string panel = bar->ShownPanel();
+    if (panel == "MainMenuPanel") {
+        PokeControl(join ? "JoinMatch" : "NewMatch");
+        return;
+    }
+    if (panel != "LoadMenuPanel") return;
+    GameRoundMgr* rounds = GameRoundMgr::Instance(GetWorld());
+    const LoadMenuPresenter* page = GetWorld().FindObjectOfType<LoadMenuPresenter>();
+    if (!rounds || !rounds->gameRounds || !page || rounds->TotalLevels() < count) return;
+    const std::vector<int>& chosen = page->selectedIndexes;
+    if (static_cast<int>(chosen.size()) >= count) {
+        PokeControl("Start");
+        return;
+    }
+    for (int slot = 0; slot < static_cast<int>(page->selectSigns.size()); ++slot) {
+        const int level = page->StartLevel() + slot;
+        if (level >= rounds->TotalLevels() || std::find(chosen.begin(), chosen.end(), level) != chosen.end()) continue;
+        if (PokeControl("Slot" + std::to_string(slot) + "Touch")) return;
+    }
+    PokeControl("Next");
+}
+
+void AutoPlayer::TouchABlock() {
+    const engine::GameObject* target = GetWorld().FindWithTag("Target");
+    const xr::CameraRig* rig = GetWorld().FindObjectOfType<xr::CameraRig>();
+    if (!target || !rig || !rig->Head()) return;
+    const engine::Vector3 axis = target->GetTransform()->Position();
+    const engine::Vector3 eyes = rig->Head()->Position();
+    struct Candidate {
+        engine::GameObject* block;
+        float distance;  ///< from the eyes, metres
+    };
+    std::vector<Candidate> safe;
+    for (engine::GameObject* block : GetWorld().FindGameObjectsWithTag("BlockItem")) {
+        if (block->IsDestroyPending()) continue;
+        const engine::Vector3 p = block->GetTransform()->Position();
+        const float across = std::hypot(p.x - axis.x, p.z - axis.z);
+        if (axis.y - p.y < 0.06f || across < 0.02f) continue;
+        safe.push_back({block, engine::Vector3::Distance(p, eyes)});
+    }
+    if (safe.empty()) return;
+    // Of the blocks nearest the player, one at random: their open sides face the hand.
+    std::sort(safe.begin(), safe.end(), [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    const size_t pick = std::uniform_int_distribution<size_t>(0, std::min<size_t>(safe.size(), 3) - 1)(random);
+    engine::GameObject* block = safe[pick].block;
+    const engine::Vector3 p = block->GetTransform()->Position();
+    engine::Vector3 side{p.x - axis.x, 0.0f, p.z - axis.z};
+    const engine::Vector3 toEyes{eyes.x - p.x, 0.0f, eyes.z - p.z};
+    // A block on the far side of the axis is reached from the player's side.
+    if (side.magnitude() < 1e-3f || engine::Vector3::Dot(side, toEyes) < 0.0f) side = toEyes;
+    if (!hands->Touch(*block, side.normalized())) return;
+    if (trace) trace->Write("autoplay", {{"action", "touch"}, {"block", {p.x, p.y, p.z}}});
 }
 
 engine::GameObject* AutoPlayer::ChooseBlock() {
@@ -132,6 +223,16 @@ engine::GameObject* AutoPlayer::ChooseBlock() {
 }
 
 void AutoPlayer::TryMove() {
+    if (hands) {
+        if (!IsMyTurn(GetWorld())) {
+            nextMoveAt = std::max(nextMoveAt, GetTime().time + thinkTime);
+            return;
+        }
+        if (hands->Busy() || GetTime().time < nextMoveAt) return;
+        TouchABlock();
+        nextMoveAt = GetTime().time + thinkTime;
+        return;
+    }
     if (!script || !IsMyTurn(GetWorld())) {
         nextMoveAt = std::max(nextMoveAt, GetTime().time + thinkTime);
         return;
@@ -149,7 +250,10 @@ void AutoPlayer::TryMove() {
 }
 
 void AutoPlayer::TryQuit() {
-    if (!quitAfterMatch) return;
+    if (!quitAfterMatch) {
+        if (hands && !hands->Busy()) PokeControl("ContinueMatch");
+        return;
+    }
     const double now = SteadySeconds();
     if (finishedAt < 0.0) finishedAt = now;
     auto& factory = DataSourceFactory::Of(GetWorld());

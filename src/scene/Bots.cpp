@@ -4,6 +4,7 @@
 
 #include "AutoPlayer.h"
 #include "EditMode.h"
+#include "HandPlayer.h"
 #include "HandSteering.h"
 #include "LevelBuilderBot.h"
 #include "MainScene.h"
@@ -43,6 +44,14 @@ bool Bots::Build(engine::World& world, engine::Input& input, const MainScene& sc
         out.player->script = world.AddSystem<engine::ScriptedInput>(input);
         out.player->camera = scene.desktopCamera;
         out.player->trace = out.trace;
+        if (scene.simulated) {
+            // In the simulated headset the bot plays with the right hand: pokes and the wand.
+            auto* steering = bots->AddComponent<HandSteering>();
+            steering->input = &input;
+            auto* hands = bots->AddComponent<HandPlayer>();
+            hands->hands = steering;
+            out.player->hands = hands;
+        }
     }
     if (def.record) {
         out.builder = bots->AddComponent<LevelBuilderBot>();
@@ -52,7 +61,8 @@ bool Bots::Build(engine::World& world, engine::Input& input, const MainScene& sc
         out.builder->trace = out.trace;
         out.builder->editMode = world.FindObjectOfType<EditMode>();
         if (scene.simulated) {
-            auto* hands = bots->AddComponent<HandSteering>();
+            HandSteering* hands = bots->GetComponent<HandSteering>();
+            if (!hands) hands = bots->AddComponent<HandSteering>();
             hands->input = &input;
             out.builder->hands = hands;
         }

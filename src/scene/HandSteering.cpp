@@ -44,13 +44,15 @@ const engine::Transform* HandSteering::GripPoint() const {
     return grip ? grip : hand;
 }
 
+const engine::Transform* HandSteering::SteeredPoint() const { return steered ? steered.Get() : GripPoint(); }
+
 float HandSteering::Tolerance() const {
     // More than half a frame's travel, so the hand settles instead of stepping to and fro.
     return std::max(0.003f, xr::DesktopHeadset::HandSpeed * GetTime().deltaTime * 0.6f);
 }
 
 bool HandSteering::AtTarget() const {
-    const engine::Transform* grip = GripPoint();
+    const engine::Transform* grip = SteeredPoint();
     if (!target || !grip) return false;
     const auto error = ErrorInHeadAxes(GetWorld(), *grip, *target);
     if (!error) return false;
@@ -67,7 +69,7 @@ void HandSteering::Update() {
             input->ReleaseMouseButton(engine::MouseButton::Left);
         }
     }
-    const engine::Transform* grip = GripPoint();
+    const engine::Transform* grip = SteeredPoint();
     const auto error = target && grip ? ErrorInHeadAxes(GetWorld(), *grip, *target) : std::nullopt;
     const float tolerance = Tolerance();
     for (int axis = 0; axis < 3; ++axis) {
