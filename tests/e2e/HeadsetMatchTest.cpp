@@ -16,13 +16,14 @@ TEST(HeadsetBot, PlaysAMatchWithTheSimulatedHandsFromTheMenuToTheResult) {
     E2eWorld world;
     ASSERT_FALSE(HasFailure()) << world.ServerLogs();
     auto client = world.StartClient(
-        "headset", {"--vr-sim", "--autoplay", "--quit-after-match", "--pace", "fast", "--rounds", "3", "--countdown", "30"});
+        "headset", {"--vr-sim", "--autoplay", "--quit-after-match", "--pace", "fast", "--rounds", "5", "--countdown", "30"});
     const auto code = client->Wait(120s);
     const Trace trace = world.TraceOf("headset");
     ASSERT_TRUE(code.has_value()) << "still running\n" << trace.Dump();
     ASSERT_EQ(*code, 0) << trace.Dump() << client->Log();
 
-    // The menu by fingertip: New Match, a level slot for each round (paging on as needed), Start.
+    // The menu by fingertip: New Match, a level slot for each round (four on the first page, Next,
+    // one more), Start.
     std::vector<std::string> pressed;
     for (const auto& press : trace.Events("press")) {
         EXPECT_EQ(press["hand"], "right") << press.dump();
@@ -36,13 +37,14 @@ TEST(HeadsetBot, PlaysAMatchWithTheSimulatedHandsFromTheMenuToTheResult) {
     for (auto it = pressed.begin(); it != start; ++it) {
         if (it->starts_with("Slot")) slots.insert(*it);
     }
-    EXPECT_EQ(std::count_if(pressed.begin(), start, [](const std::string& id) { return id.starts_with("Slot"); }), 3)
-        << "one poke of each slot, none twice: " << trace.Dump();
-    EXPECT_EQ(slots.size(), 3u);
+    EXPECT_EQ(std::count_if(pressed.begin(), start, [](const std::string& id) { return id.starts_with("Slot"); }), 5)
+        << "one poke a level, none undone by a second: " << trace.Dump();
+    EXPECT_EQ(slots.size(), 4u) << "the fifth is slot 0 of the next page";
+    EXPECT_EQ(std::count(pressed.begin(), start, "Next"), 1);
 
     // The match, with the wand's touches as the player's removals.
     std::vector<std::string> expected = {"MainMenuGameState", "ConnectingGameState", "PlayingGameState"};
-    for (int round = 1; round < 3; ++round) {
+    for (int round = 1; round < 5; ++round) {
         expected.push_back("ScoringGameState");
         expected.push_back("PlayingGameState");
     }
@@ -55,7 +57,7 @@ TEST(HeadsetBot, PlaysAMatchWithTheSimulatedHandsFromTheMenuToTheResult) {
     for (const auto& removal : trace.Events("removal")) playerRemoved = playerRemoved || removal["by"] == 1;
     EXPECT_TRUE(playerRemoved) << "the wand took a block: " << trace.Dump();
     ExpectRoundsFollowTheTurns(trace);
-    ExpectMatchResultFromRounds(trace, 3);
+    ExpectMatchResultFromRounds(trace, 5);
 }
 
 }  // namespace
