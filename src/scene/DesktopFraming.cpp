@@ -166,7 +166,10 @@ void DesktopFraming::Update() {
     if (++framesSinceChange <= 3) Fit();
     ShowHints();
     if (legend) {
-        const std::string text = GetValueOf(GetWorld(), view == View::Match ? "ControlsLegend" : "MenuLegend");
+        // The scoring board has nothing to press; the result's page and the menus have buttons.
+        const bool buttons = view == View::Menu || (view == View::Result && !page.empty());
+        const std::string text =
+            GetValueOf(GetWorld(), view == View::Match ? "ControlsLegend" : (buttons ? "MenuLegend" : "ViewLegend"));
         if (legend->text != text) legend->text = text;
         legend->characterSize = LegendSize * std::min(1.0f, aspect / WideAspect);
     }

@@ -525,6 +525,9 @@ Renderer::Impl::MeshUniforms Renderer::Impl::UseLitProgram(const CameraFrame& fr
     glUniform1i(glGetUniformLocation(program, "uMainTexture"), 0);
     glUniform1i(glGetUniformLocation(program, "uShadowMap"), 1);
     glUniform1f(glGetUniformLocation(program, "uShadowBias"), shadowBias);
+    // The views a player looks at are dithered; pictures a camera takes into its own texture
+    // (the levels' photos) stay exact.
+    glUniform1i(glGetUniformLocation(program, "uDither"), frame.camera->targetTexture ? 0 : 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap.Get());
     glActiveTexture(GL_TEXTURE0);

@@ -71,6 +71,7 @@ uniform sampler2DShadow uShadowMap;
 uniform int uLit;
 uniform int uShadowed;
 uniform float uShadowBias;
+uniform int uDither;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -114,7 +115,7 @@ void main() {
     }
     // Half a step of an 8-bit channel of noise that changes from pixel to pixel: light that falls
     // off slowly across a wide surface (the floor) shows no bands.
-    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    float noise = uDither == 1 ? fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) : 0.5;
     fragColor = vec4(color + uEmission + (noise - 0.5) / 255.0, base.a);
 }
 )";
