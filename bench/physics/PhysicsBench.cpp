@@ -34,11 +34,7 @@ void PrintCosts() {
     const TowerBuild game = Tower(18);
     const double awake = AwakeStepMicros(MakeEngine, game);
     const double bareAwake = AwakeStepMicros(MakeBare, game);
-    SolverSettings former;  // the engine's settings before this tuning
-    former.substeps = 10;
-    former.frictionAnchors = false;
-    former.linearSleep = 0.01f;
-    former.angularSleep = 0.1f;
+    const SolverSettings former = FormerSettings();
     const double formerAwake =
         AwakeStepMicros([&](const TowerBuild& b) { return std::make_unique<BareTower>(b, former); }, game);
     const double standing = StandingStepMicros(MakeEngine, game);

@@ -30,9 +30,9 @@ std::string SolverSettings::Label() const {
     add(shuffledOnce, "shuffled once a substep");
     add(interleave, "interleaved");
     add(fixedFrictionDirection, "friction dir from normal");
-    add(!gyroscopic, "no gyroscopic");
+    add(gyroscopic != base.gyroscopic, gyroscopic ? "gyroscopic" : "no gyroscopic");
     add(axisSweep, "sweep-and-prune");
-    add(boundsCheck, "pairs by bounds");
+    add(boundsCheck != base.boundsCheck, boundsCheck ? "pairs by bounds" : "all tree pairs");
     add(treeMargin != base.treeMargin, "tree margin ", treeMargin * 1000.0, "%.1f mm");
     add(collideEvery != 1, "collide every ", collideEvery, "%.0f substeps");
     add(topDown, "top down");
@@ -49,4 +49,16 @@ std::string SolverSettings::Label() const {
     add(linearSleep != base.linearSleep, "sleep below ", linearSleep, "%.3f m/s");
     add(angularSleep != base.angularSleep, "sleep below ", angularSleep, "%.2f rad/s");
     return label;
+}
+
+SolverSettings FormerSettings() {
+    SolverSettings s;
+    s.substeps = 10;
+    s.iterations = 10;
+    s.frictionAnchors = false;
+    s.boundsCheck = false;
+    s.gyroscopic = true;
+    s.linearSleep = 0.01f;
+    s.angularSleep = 0.1f;
+    return s;
 }

@@ -20,9 +20,10 @@ struct SolverSettings {
     bool shuffledOnce = false;             ///< OrderSolver: one random order per substep
     bool interleave = false;               ///< SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS
     bool fixedFrictionDirection = false;   ///< SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION
-    bool gyroscopic = true;                ///< BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY on every body
+    bool gyroscopic = engine::PhysicsTuning::GyroscopicForces;  ///< BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY on every body
     bool axisSweep = false;                ///< btAxisSweep3 broadphase instead of the dynamic tree
-    bool boundsCheck = false;              ///< narrowphase only for pairs whose bounds (not the tree's fattened ones) overlap
+    /// Narrowphase only for pairs whose own bounds (not the broadphase tree's fattened ones) overlap.
+    bool boundsCheck = engine::PhysicsTuning::CollideOnlyOverlappingBounds;
     float treeMargin = 0.05f;              ///< gDbvtMargin: how far the broadphase tree fattens bounds, metres
     int collideEvery = 1;                  ///< full collision detection on every n-th substep; between, contact points only refreshed
     bool topDown = false;                  ///< StackSolver: contacts solved from the highest first
@@ -41,3 +42,7 @@ struct SolverSettings {
 
     std::string Label() const;
 };
+
+/// The engine's settings before its tuning for the tower: 10 substeps of 10 passes, no friction
+/// anchors, every pair the broadphase tree finds, Bullet's gyroscopic term, slower sleeping.
+SolverSettings FormerSettings();

@@ -11,11 +11,10 @@
 
 namespace {
 
-SolverSettings Anchored(int substeps, int iterations) {
+SolverSettings Stepped(int substeps, int iterations) {
     SolverSettings s;
     s.substeps = substeps;
     s.iterations = iterations;
-    s.frictionAnchors = true;
     return s;
 }
 
@@ -39,73 +38,23 @@ bool Matches(const std::string& label, const std::string& match) {
 
 std::vector<SolverSettings> SweepGrid() {
     std::vector<SolverSettings> grid;
-    SolverSettings today;
-    today.substeps = 10;
-    today.iterations = 10;
-    today.frictionAnchors = false;
-    grid.push_back(today);
+    grid.push_back(FormerSettings());
     grid.push_back(SolverSettings{});  // the engine's settings
-    // Substeps against iterations, with friction anchors.
+    // Substeps against passes, with the engine's other settings, in Bullet's order and in random
+    // order (a new order every pass: dearer, but it keeps fewer substeps from creeping).
     for (const auto& [substeps, iterations] :
-         {std::pair{10, 10}, {6, 10}, {5, 8}, {5, 6}, {4, 15}, {4, 12}, {4, 10}, {4, 8}, {3, 25}, {3, 20}, {3, 15}, {3, 12},
-          {2, 30}, {2, 20}, {2, 15}, {1, 40}, {1, 30}}) {
-        grid.push_back(Anchored(substeps, iterations));
+         {std::pair{10, 10}, {6, 10}, {6, 9}, {6, 8}, {5, 10}, {5, 9}, {5, 8}, {5, 6}, {4, 15}, {4, 12}, {4, 10}, {4, 8},
+          {3, 25}, {3, 20}, {3, 16}, {3, 14}, {3, 12}, {2, 30}, {2, 26}, {2, 22}, {2, 20}, {1, 40}, {1, 30}}) {
+        grid.push_back(Stepped(substeps, iterations));
     }
-    // Sleeping sooner: with fewer substeps a resting tower keeps a little jitter above the old
-    // thresholds, never sleeps, and creeps apart.
     for (const auto& [substeps, iterations] :
-         {std::pair{6, 10}, {6, 8}, {5, 8}, {5, 6}, {4, 12}, {4, 10}, {4, 8}, {3, 20}, {3, 15}, {3, 12}, {2, 30}}) {
-        SolverSettings s = Anchored(substeps, iterations);
-        s.linearSleep = 0.03f;
-        s.angularSleep = 0.3f;
-        grid.push_back(s);
-    }
-    // And contacts solved from the top of the tower down.
-    for (const auto& [substeps, iterations] : {std::pair{5, 6}, {4, 10}, {4, 8}, {3, 15}, {3, 20}}) {
-        SolverSettings s = Anchored(substeps, iterations);
-        s.linearSleep = 0.03f;
-        s.angularSleep = 0.3f;
-        s.topDown = true;
-        grid.push_back(s);
-    }
-    // Pairs looked at only when nearly touching (and contact points kept up to that distance).
-    for (const auto& [substeps, iterations] : {std::pair{4, 10}, {3, 15}}) {
-        SolverSettings s = Anchored(substeps, iterations);
-        s.aabbPadding = 0.002f;
-        s.absoluteBreaking = true;
-        grid.push_back(s);
-    }
-    // Passes stop once no contact's velocity changes by more than this in a pass (Bullet compares
-    // the square of that change, in (m/s)^2, with m_leastSquaresResidualThreshold).
-    for (const auto& [substeps, iterations] : {std::pair{6, 10}, {4, 15}, {3, 20}, {2, 30}}) {
-        for (const float metresPerSecond : {1e-4f, 3e-4f, 1e-3f, 3e-3f}) {
-            SolverSettings s = Anchored(substeps, iterations);
-            s.residualThreshold = metresPerSecond * metresPerSecond;
-            grid.push_back(s);
-        }
-    }
-    // Full collision detection on every other (or third) substep, contact points refreshed between.
-    for (const auto& [substeps, iterations, every] : {std::tuple{6, 10, 2}, {6, 10, 3}, {6, 8, 2}, {4, 12, 2}, {4, 10, 2}}) {
-        SolverSettings s = Anchored(substeps, iterations);
-        s.collideEvery = every;
-        grid.push_back(s);
-    }
-    // Fewer substeps with more passes, in random order.
-    for (const auto& [substeps, iterations] : {std::pair{3, 12}, {3, 15}, {3, 20}, {2, 20}, {2, 25}, {2, 30}}) {
-        SolverSettings s = Anchored(substeps, iterations);
+         {std::pair{6, 10}, {5, 8}, {4, 12}, {4, 10}, {3, 18}, {3, 16}, {3, 14}, {3, 12}, {2, 30}, {2, 26}, {2, 22}}) {
+        SolverSettings s = Stepped(substeps, iterations);
         s.randomOrder = true;
         grid.push_back(s);
     }
-    // Within the budget once pairs go by their own bounds: substeps against passes again.
-    for (const auto& [substeps, iterations] : {std::pair{6, 10}, {5, 8}, {4, 12}, {4, 10}, {3, 16}, {3, 14}, {2, 26}, {2, 22}}) {
-        for (const bool random : {false, true}) {
-            SolverSettings s = Anchored(substeps, iterations);
-            s.boundsCheck = true;
-            s.randomOrder = random;
-            grid.push_back(s);
-        }
-    }
-    // Ways to keep the tower still with fewer passes: order, warm starting, over-relaxation, interleaving.
+    // The cheap ones with each remedy for creep and bounce: order, warm starting, over-relaxation,
+    // interleaving, softness, slop, split impulse, sleeping.
     for (const auto& [substeps, iterations] : {std::pair{5, 8}, {4, 10}, {3, 14}}) {
         const std::function<void(SolverSettings&)> changes[] = {
             [](SolverSettings& s) { s.symmetricOrder = true; },
@@ -115,20 +64,36 @@ std::vector<SolverSettings> SweepGrid() {
             [](SolverSettings& s) { s.warmStarting = 1.0f; },
             [](SolverSettings& s) { s.sor = 1.2f; },
             [](SolverSettings& s) { s.interleave = true; },
-            [](SolverSettings& s) { s.gyroscopic = false; },
+            [](SolverSettings& s) { s.frictionDirectionCaching = true; },
             [](SolverSettings& s) { s.erp2 = 0.1f; },
             [](SolverSettings& s) { s.linearSlop = 1e-4f; },
             [](SolverSettings& s) { s.linearSlop = 5e-4f; },
             [](SolverSettings& s) { s.globalCfm = 1e-4f; },
             [](SolverSettings& s) { s.splitThreshold = -1e-5f; },
             [](SolverSettings& s) { s.linearSleep = 0.05f; s.angularSleep = 0.5f; },
+            [](SolverSettings& s) { s.gyroscopic = !s.gyroscopic; },
         };
         for (const auto& change : changes) {
-            SolverSettings s = Anchored(substeps, iterations);
-            s.boundsCheck = true;
+            SolverSettings s = Stepped(substeps, iterations);
             change(s);
             grid.push_back(s);
         }
+    }
+    // Passes stop once no contact's velocity changes by more than this in a pass (Bullet compares
+    // the square of that change, in (m/s)^2, with m_leastSquaresResidualThreshold). A stack never
+    // gets there in a few passes: below about 10 mm/s every pass runs.
+    for (const auto& [substeps, iterations] : {std::pair{6, 10}, {4, 15}, {3, 20}, {2, 30}}) {
+        for (const float metresPerSecond : {1e-4f, 1e-3f, 1e-2f, 3.2e-2f}) {
+            SolverSettings s = Stepped(substeps, iterations);
+            s.residualThreshold = metresPerSecond * metresPerSecond;
+            grid.push_back(s);
+        }
+    }
+    // Full collision detection on every other (or third) substep, contact points refreshed between.
+    for (const auto& [substeps, iterations, every] : {std::tuple{6, 10, 2}, {6, 10, 3}, {6, 8, 2}, {4, 12, 2}, {4, 10, 2}}) {
+        SolverSettings s = Stepped(substeps, iterations);
+        s.collideEvery = every;
+        grid.push_back(s);
     }
     // One change at a time from the engine's settings.
     const SolverSettings base;
@@ -146,29 +111,26 @@ std::vector<SolverSettings> SweepGrid() {
     vary([](SolverSettings& s) { s.warmStarting = 0.0f; });
     vary([](SolverSettings& s) { s.frictionDirectionCaching = true; });
     vary([](SolverSettings& s) { s.twoFrictionDirections = true; });
+    vary([](SolverSettings& s) { s.fixedFrictionDirection = true; });
     vary([](SolverSettings& s) { s.randomOrder = true; });
     vary([](SolverSettings& s) { s.interleave = true; });
-    vary([](SolverSettings& s) { s.fixedFrictionDirection = true; });
-    vary([](SolverSettings& s) { s.gyroscopic = false; });
-    vary([](SolverSettings& s) { s.axisSweep = true; });
-    vary([](SolverSettings& s) { s.boundsCheck = true; });
-    vary([](SolverSettings& s) { s.treeMargin = 0.002f; });
-    vary([](SolverSettings& s) { s.axisSweep = true; s.aabbPadding = 0.002f; });
-    vary([](SolverSettings& s) { s.boundsCheck = true; s.aabbPadding = 0.002f; });
     vary([](SolverSettings& s) { s.topDown = true; });
     vary([](SolverSettings& s) { s.nncg = true; });
     vary([](SolverSettings& s) { s.gjk = true; });
+    vary([](SolverSettings& s) { s.gyroscopic = !s.gyroscopic; });
+    vary([](SolverSettings& s) { s.boundsCheck = !s.boundsCheck; });
+    vary([](SolverSettings& s) { s.boundsCheck = false; s.treeMargin = 0.002f; });
+    vary([](SolverSettings& s) { s.boundsCheck = false; s.axisSweep = true; });
+    vary([](SolverSettings& s) { s.axisSweep = true; s.aabbPadding = 0.002f; });
     vary([](SolverSettings& s) { s.erp2 = 0.3f; });
     vary([](SolverSettings& s) { s.globalCfm = 1e-3f; });
     vary([](SolverSettings& s) { s.sor = 1.3f; });
     vary([](SolverSettings& s) { s.linearSlop = 2e-5f; });
-    vary([](SolverSettings& s) { s.residualThreshold = 1e-4f; });
-    vary([](SolverSettings& s) { s.residualThreshold = 1e-3f; });
     vary([](SolverSettings& s) { s.margin = 0.0005f; });
     vary([](SolverSettings& s) { s.margin = 0.004f; });
     vary([](SolverSettings& s) { s.aabbPadding = 0.002f; });
     vary([](SolverSettings& s) { s.aabbPadding = 0.002f; s.absoluteBreaking = true; });
-    vary([](SolverSettings& s) { s.linearSleep = 0.03f; s.angularSleep = 0.3f; });
+    vary([](SolverSettings& s) { s.linearSleep = 0.01f; s.angularSleep = 0.1f; });
     vary([](SolverSettings& s) { s.linearSleep = 0.005f; s.angularSleep = 0.05f; });
     return grid;
 }
@@ -176,21 +138,21 @@ std::vector<SolverSettings> SweepGrid() {
 void PrintSweep(bool withStability, int jittered, int shard, int shards, const std::string& match) {
     const TowerBuild build;
     const std::vector<SolverSettings> grid = SweepGrid();
-    std::printf("| settings (bare Bullet, game tower) | awake step | vs today | left alone 60 s | awake after | "
+    std::printf("| settings (bare Bullet, game tower) | awake step | vs former | left alone 60 s | awake after | "
                 "kept awake 10 s | middle out: stood | worst move above | middle+side out: toppled | all rows |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
-    double today = 0.0;
+    double former = 0.0;  // the first row's awake step
     for (size_t i = 0; i < grid.size(); ++i) {
         const SolverSettings& s = grid[i];
         const SimFactory make = [&s](const TowerBuild& b) { return std::make_unique<BareTower>(b, s); };
         const bool wanted = static_cast<int>(i % static_cast<size_t>(shards)) == shard && Matches(s.Label(), match);
         if (!wanted && i != 0) continue;
         const double awake = AwakeStepMicros(make, build);
-        if (i == 0) today = awake;
+        if (i == 0) former = awake;
         if (!wanted) continue;
         std::printf("| %s | %.0f us | ", s.Label().c_str(), awake);
-        std::printf(today > 0.0 ? "x%.2f |" : "- |", today / awake);
+        std::printf(former > 0.0 ? "x%.2f |" : "- |", former / awake);
         if (withStability) {
             const Stability r = MeasureStability(make, build, jittered);
             std::printf(" %.2f mm | %d | %.2f mm | %d of %d | %.2f mm | %d of %d | %s |\n", r.leftAloneMoveMm,

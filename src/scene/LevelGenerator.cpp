@@ -110,7 +110,8 @@ std::vector<TowerPlan> LevelGenerator::ShippedPlans() {
     return plans;
 }
 
-engine::Status LevelGenerator::Build(engine::World& world, const TowerPlan& plan, float settleSeconds) {
+engine::Status LevelGenerator::Build(engine::World& world, const TowerPlan& plan, float settleSeconds,
+                                     std::vector<engine::GameObject*>* blocks) {
     ClearPieces(world);
     const engine::Vector3 base = MainScene::TableTop;
     std::vector<Placed> placed;
@@ -129,6 +130,7 @@ engine::Status LevelGenerator::Build(engine::World& world, const TowerPlan& plan
             engine::GameObject* block = world.Instantiate(layer.type, position, rotation);
             if (!block) return engine::Status::Failure("LevelGenerator::Build(): no template " + layer.type);
             placed.push_back({block, position, AllowedDrift + DropClearance * static_cast<float>(index + 1)});
+            if (blocks) blocks->push_back(block);
         }
         y += height + DropClearance;
     }

@@ -11,6 +11,7 @@
 #include "platform/engine/math/Vector3.h"
 
 namespace engine {
+class GameObject;
 class World;
 }
 
@@ -36,8 +37,10 @@ public:
     static float LayerHeight(const std::string& type);
 
     /// Clears the pieces, builds the tower, steps `settleSeconds` and checks that every piece
-    /// stayed within a few millimetres of where it was placed.
-    static engine::Status Build(engine::World& world, const TowerPlan& plan, float settleSeconds = 1.0f);
+    /// stayed within a few millimetres of where it was placed. `blocks`, if given, receives the
+    /// blocks bottom first, layer by layer, slot by slot.
+    static engine::Status Build(engine::World& world, const TowerPlan& plan, float settleSeconds = 1.0f,
+                                std::vector<engine::GameObject*>* blocks = nullptr);
     /// Builds and writes one level into folder.
     static engine::Status Write(engine::World& world, const TowerPlan& plan, const std::filesystem::path& folder);
     /// Writes every shipped level; returns how many were written.

@@ -1,5 +1,6 @@
 // The level generator: every shipped tower stands in the scene, a tower that cannot stand is
-// refused, and a written level is a layout of the built tower with its photograph.
+// refused, a written level is a layout of the built tower with its photograph, and a collapse
+// gallery pictures the tower falling.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "platform/engine/io/Files.h"
 #include "platform/engine/picture/PictureCodec.h"
 #include "platform/engine/render/Renderer.h"
+#include "scene/CollapseGallery.h"
 #include "scene/LevelGenerator.h"
 #include "scene/MainScene.h"
 
@@ -92,6 +94,33 @@ TEST_F(LevelGeneratorTest, AWrittenLevelIsTheRecordedTowerAndItsPhotograph) {
     ASSERT_TRUE(picture) << picture.error();
     EXPECT_EQ(picture->width, MainScene::PhotoSize);
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(LevelGeneratorTest, ACollapseGalleryPicturesTheTowerFalling) {
+    world.AddSystem<engine::Renderer>();
+    const auto folder = std::filesystem::temp_directory_path() / ("blocktower-collapse-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    CollapseShot shot;
+    shot.layers = 8;
+    shot.openLayer = 2;
+    shot.frames = 60;
+    shot.everyFrames = 30;
+    const auto written = WriteCollapseGallery(world, folder, shot);
+    ASSERT_TRUE(written) << written.error();
+    EXPECT_EQ(*written, 3);
+    const auto first = engine::LoadPicture(folder / "collapse-000.png");
+    const auto last = engine::LoadPicture(folder / "collapse-060.png");
+    ASSERT_TRUE(first && last);
+    ASSERT_EQ(first->pixels.size(), last->pixels.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < first->pixels.size(); i += 4) changed += first->pixels[i] != last->pixels[i] ? 1 : 0;
+    EXPECT_GT(changed, first->pixels.size() / 4 / 20) << "a second after the removal the part above has fallen";
+    std::filesystem::remove_all(folder);
+
+    for (const int open : {-1, 7}) {
+        shot.openLayer = open;
+        EXPECT_FALSE(WriteCollapseGallery(world, folder, shot)) << "open layer " << open;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "framework/ApplicationEvents.h"
 #include "scene/Bots.h"
 #include "scene/ClientOptions.h"
+#include "scene/CollapseGallery.h"
 #include "scene/GameIcon.h"
 #include "scene/LevelGenerator.h"
 #include "scene/MainScene.h"
@@ -42,6 +43,19 @@ int GenerateLevels(engine::Application& application, const std::string& folder) 
     return 0;
 }
 
+int WriteCollapse(engine::Application& application, const std::string& folder) {
+    tower::MainSceneDef def;
+    def.withBackend = false;
+    tower::MainScene::Build(application.GetWorld(), def);
+    const auto written = tower::WriteCollapseGallery(application.GetWorld(), folder);
+    if (!written) {
+        engine::LogError("WriteCollapse(): {0}", written.error());
+        return 1;
+    }
+    std::cout << "wrote " << *written << " pictures of a collapse to " << folder << std::endl;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv, char** envp) {
@@ -54,6 +68,9 @@ int main(int argc, char** argv, char** envp) {
     tower::DeclareClientOptions(cli);
     std::string generateFolder;
     cli.App().add_option("--generate-levels", generateFolder, "Write the shipped levels into this folder and exit");
+    std::string collapseFolder;
+    cli.App().add_option("--collapse-gallery", collapseFolder,
+                         "Photograph a tower collapsing (a middle and a side block out) into this folder and exit");
     if (auto exit = cli.Parse(argc, argv, envp, config)) return *exit;
 
     const std::string pace = config.GetString("pace");
@@ -68,7 +85,7 @@ int main(int argc, char** argv, char** envp) {
         return 1;
     }
 
-    if (!generateFolder.empty()) options.headless = true;
+    if (!generateFolder.empty() || !collapseFolder.empty()) options.headless = true;
     // Fast pace: fixed frames without waiting, for bots and tests; a window keeps the clock.
     const bool fastPace = pace == "fast";
     options.title = "Block Tower";
@@ -80,6 +97,7 @@ int main(int argc, char** argv, char** envp) {
     }
     if (fastPace && application.IsHeadless()) application.SetFixedFrameTime(FastFrame);
     if (!generateFolder.empty()) return GenerateLevels(application, generateFolder);
+    if (!collapseFolder.empty()) return WriteCollapse(application, collapseFolder);
     if (config.GetBool("test-scene")) {
         engine::TestScene::Build(application.GetWorld());
         return application.Run();

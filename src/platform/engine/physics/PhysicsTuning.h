@@ -2,18 +2,24 @@
 // How the simulation is tuned for tabletop pieces (a tower of 18 layers of 25 mm wooden blocks):
 // every setting PhysicsWorld gives Bullet, with its unit and the reason for its value. The
 // physics bench builds its bare-Bullet baseline from these same values, and its --sweep mode
-// measures the alternatives (substeps against passes, split impulse, warm starting, friction
-// directions, solver order, margins, pair distances, box-box against GJK, sleeping, NNCG).
+// measures the alternatives (substeps against passes, solver order, warm starting, split impulse,
+// over-relaxation, softness, slop, convergence thresholds, friction directions, margins, pair and
+// breaking distances, broadphases, box-box against GJK, gyroscopic forces, sleeping, NNCG).
 
 namespace engine::PhysicsTuning {
 
 // ---- stepping ---------------------------------------------------------------------------------
-/// Simulation steps per fixed step (by default). With friction anchors, 6 is the fewest that keep
-/// the tower standing when left alone, kept awake, and with a block out of any layer; 5 or 4
-/// (at any pass count up to 15) leave it jittering awake until it creeps apart.
+/// Simulation steps per fixed step (by default). With friction anchors, 6 substeps of 8 passes
+/// are the cheapest setting found that keeps the tower standing when left alone, kept awake, and
+/// with a block out of any layer, with a margin, on every build tried (nine, with placement
+/// error). 5 x 10 costs 6 % less and passes by less (1.6 mm left alone, 2.9 mm kept awake 10 s);
+/// 5 x 9 and 5 x 8 drift past 2 mm; at 4 substeps up to 12 passes let a layer above a missing
+/// block slide; 3 and 2 creep apart or collapse unless the order is shuffled every pass, which
+/// keeps the tower awake and costs what the substeps saved.
 inline constexpr int Substeps = 6;
-/// Contact solver passes per substep (by default); 8 leaves the resting tower awake.
-inline constexpr int SolverIterations = 10;
+/// Contact solver passes per substep (by default): at 6 substeps 8 keep every stability row
+/// (0.96 mm left alone, 1.8 mm kept awake 10 s) for a sixth less than 10.
+inline constexpr int SolverIterations = 8;
 
 // ---- contacts ---------------------------------------------------------------------------------
 /// Push out of penetrations deeper than this without adding velocity, metres (negative: depth),
@@ -31,6 +37,10 @@ inline constexpr bool FrictionAnchors = true;
 /// Skipping the rest takes about 40 us off each substep of the awake tower. The contacts are the
 /// same, but found in another order, so settling differs as chaotically as after any change.
 inline constexpr bool CollideOnlyOverlappingBounds = true;
+/// Bullet's implicit gyroscopic term (a spinning body's axis precessing) on every body. Tabletop
+/// pieces tumble for a fraction of a second, too briefly for it to show; it costs about 3 % of
+/// the awake tower's step, so it is off.
+inline constexpr bool GyroscopicForces = false;
 /// Sleeping bodies keep the bounds Bullet last gave them: nothing moves them unseen (a teleport
 /// updates its body's bounds itself), so a standing tower costs no bounds work.
 inline constexpr bool UpdateSleepingBounds = false;

@@ -455,7 +455,9 @@ void PhysicsWorld::ConfigureBody(Rigidbody* b) {
     }
     if (PhysicsTuning::FrictionAnchors) flags |= btCollisionObject::CF_HAS_FRICTION_ANCHOR;
     body.setCollisionFlags(flags);
-    body.setFlags(b->useGravity ? (body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (body.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+    int bodyFlags = b->useGravity ? (body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (!PhysicsTuning::GyroscopicForces) bodyFlags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    body.setFlags(bodyFlags);
     body.setGravity(b->useGravity && !b->kinematic ? ToBullet(gravity) : btVector3(0, 0, 0));
     body.setDamping(DampingFor(b->drag, substepSeconds), DampingFor(b->angularDrag, substepSeconds));
     const unsigned k = b->constraints;
