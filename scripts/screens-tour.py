@@ -81,15 +81,16 @@ def all_pictures():
     return levels and levels[-1]["count"] > 0 and levels[-1]["pictures"] == levels[-1]["count"]
 
 
-def names_in(panel):
-    shown = [e for e in lines() if e.get("event") == "panel" and e.get("name") == panel]
-    return shown and not any(t.isdigit() and len(t) > 2 for t in shown[-1]["texts"][1:])
+def profile_named():
+    """The profile shows a row whose name has come (an account id stands in until it does)."""
+    shown = [e for e in lines() if e.get("event") == "panel" and e.get("name") == "UserProfilePanel"]
+    # Title, the two column heads, then name, points and medals for each row.
+    names = shown[-1]["texts"][3::3] if shown else []
+    return names and not any(t.isdigit() for t in names)
 
 
 wait(lambda: controls().get("NewMatch", {}).get("pressable"), "the main menu")
-wait(lambda: names_in("UserProfilePanel") and len(
-    [e for e in lines() if e.get("event") == "panel" and e.get("name") == "UserProfilePanel"][-1]["texts"]) > 3,
-     "the profile")
+wait(profile_named, "the profile")
 shot("main-menu", 1.5)
 press("NewMatch")
 wait(all_pictures, "the level pictures")

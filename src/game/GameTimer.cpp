@@ -12,21 +12,17 @@
 
 namespace tower {
 
-namespace {
-
-std::string Clock(float seconds) {
+std::string GameTimer::ClockText(float seconds) {
     const int minutes = static_cast<int>(seconds / 60.0f);
     return std::to_string(minutes) + ":" + engine::Format("{0:00}", std::round(std::fmod(seconds, 60.0f)));
 }
-
-}  // namespace
 
 void GameTimer::Start() {
     timeLeft = countDownTime;
     leftTime = GetComponent<engine::UIText>();
     timeover = GetComponent<engine::AudioSource>();
     // The whole countdown shows from the turn's first frame, then each second what is left.
-    if (leftTime) leftTime->text = Clock(timeLeft);
+    if (leftTime) leftTime->text = ClockText(timeLeft);
 }
 
 void GameTimer::Update() {
@@ -45,7 +41,7 @@ void GameTimer::Update() {
     if (interval >= 1.0f) {
         interval -= 1.0f;
         timeLeft -= 1.0f;
-        if (leftTime && timeLeft >= 0.0f) leftTime->text = Clock(timeLeft);
+        if (leftTime && timeLeft >= 0.0f) leftTime->text = ClockText(timeLeft);
     }
 }
 

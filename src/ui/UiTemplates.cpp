@@ -145,6 +145,8 @@ void TimePanel(engine::GameObject& root, float countDownTime) {
     engine::GameObject& timer = *left.GetGameObject();
     timer.AddComponent<engine::AudioSource>();
     timer.AddComponent<GameTimer>()->countDownTime = countDownTime;
+    // Drawn in the frame the turn begins, before the timer's first update.
+    left.text = GameTimer::ClockText(countDownTime);
 }
 
 // A tip panel above the right hand, joined to it by a curved line.

@@ -37,6 +37,7 @@
 #include "platform/engine/ui/UIText.h"
 #include "platform/rooms/Client.h"
 #include "platform/rooms/Server.h"
+#include "interaction/HintRender.h"
 #include "scene/DesktopFraming.h"
 #include "scene/DesktopPointer.h"
 #include "scene/MainScene.h"
@@ -247,18 +248,56 @@ protected:
 
     /// Clicks the highest block the mouse can reach, as a person takes one.
     void ClickABlock() {
-        engine::GameObject* best = nullptr;
-        engine::Vector3 point;
-        for (engine::GameObject* block : world.FindGameObjectsWithTag("BlockItem")) {
-            const engine::Vector3 s = scene.desktopCamera->WorldToScreenPoint(block->GetTransform()->Position());
-            if (s.z <= 0.0f || DesktopPointer::BlockAt(world, *scene.desktopCamera, {s.x, s.y}) != block) continue;
-            if (!best || block->GetTransform()->Position().y > best->GetTransform()->Position().y) best = block, point = s;
-        }
-        ASSERT_NE(best, nullptr) << "a block the mouse reaches";
-        input->MoveMouse({point.x, point.y});
+        const auto [block, point] = ReachableBlock();
+        ASSERT_NE(block, nullptr) << "a block the mouse reaches";
+        input->MoveMouse(point);
         input->PressMouseButton(engine::MouseButton::Left);
         Step(15);
         input->ReleaseMouseButton(engine::MouseButton::Left);
+    }
+
+    /// Clicks a control's middle with the mouse, as a person presses it.
+    void PressWithMouse(const std::string& name) {
+        const engine::GameObject* control = world.Find(name);
+        ASSERT_NE(control, nullptr) << name;
+        const auto* box = control->GetComponent<engine::BoxCollider>();
+        const engine::Vector3 at = scene.desktopCamera->WorldToScreenPoint(box->GetTransform()->TransformPoint(box->Center()));
+        input->MoveMouse({at.x, at.y});
+        input->PressMouseButton(engine::MouseButton::Left);
+        Step(1);
+        input->ReleaseMouseButton(engine::MouseButton::Left);
+        Step(5);
+    }
+
+    /// A match of one shipped level against the robot, up to the player's first turn.
+    void StartMatch() {
+        const auto text = engine::ReadFileText(std::filesystem::path(BLOCKTOWER_CONTENT_DIR) / "levels" / "level01.json");
+        ASSERT_TRUE(text) << "a shipped level";
+        GameRound round;
+        round.round_id = 1;
+        round.info = *text;
+        LevelMgr::Instance(world)->roundLevels = {round};
+        GameController::Instance(world)->StartNewGame();
+        ASSERT_TRUE(StepUntil([&] { return MyTurn() && Tower().y1 > 0.0f; })) << State();
+    }
+
+    std::string TextOf(const char* object) const {
+        const engine::GameObject* found = world.Find(object);
+        const auto* mesh = found ? found->GetComponent<engine::TextMesh>() : nullptr;
+        return mesh ? mesh->text : "(none)";
+    }
+    std::string Localized(const char* key) { return VEKLocalization::GetValueOf(world, key).value_or(key); }
+
+    /// A block the mouse can reach and where to point at it (the highest such block).
+    std::pair<engine::GameObject*, engine::Vector2> ReachableBlock() {
+        engine::GameObject* best = nullptr;
+        engine::Vector2 point;
+        for (engine::GameObject* block : world.FindGameObjectsWithTag("BlockItem")) {
+            const engine::Vector3 s = scene.desktopCamera->WorldToScreenPoint(block->GetTransform()->Position());
+            if (s.z <= 0.0f || DesktopPointer::BlockAt(world, *scene.desktopCamera, {s.x, s.y}) != block) continue;
+            if (!best || block->GetTransform()->Position().y > best->GetTransform()->Position().y) best = block, point = {s.x, s.y};
+        }
+        return {best, point};
     }
 
     double now = 100.0;
@@ -277,29 +316,14 @@ TEST_F(LayoutRules, EveryScreenFitsTheWindowWithNothingOverAnythingElseAndATallT
                 false);
     // The first press (through the mouse, as a person's) takes the menu's hint away.
     Step(30);  // past the buttons' first debounce
-    const engine::GameObject* newMatch = world.Find("NewMatch");
-    ASSERT_NE(newMatch, nullptr);
-    const auto* box = newMatch->GetComponent<engine::BoxCollider>();
-    const engine::Vector3 at = scene.desktopCamera->WorldToScreenPoint(box->GetTransform()->TransformPoint(box->Center()));
-    input->MoveMouse({at.x, at.y});
-    input->PressMouseButton(engine::MouseButton::Left);
-    Step(1);
-    input->ReleaseMouseButton(engine::MouseButton::Left);
-    Step(5);
+    PressWithMouse("NewMatch");
     ASSERT_EQ(bar->ShownPanel(), "LoadMenuPanel");
     CheckScreen("level page", {"LoadMenuPanel", "UserProfilePanel", "LeaderBoardPanel"}, false);
     bar->ShowEditMenuPanel();
     CheckScreen("edit page", {"EditMenuPanel"}, false, true);
     bar->ShowMainMenuPanel();
 
-    const auto text = engine::ReadFileText(std::filesystem::path(BLOCKTOWER_CONTENT_DIR) / "levels" / "level01.json");
-    ASSERT_TRUE(text) << "a shipped level";
-    GameRound round;
-    round.round_id = 1;
-    round.info = *text;
-    LevelMgr::Instance(world)->roundLevels = {round};
-    GameController::Instance(world)->StartNewGame();
-    ASSERT_TRUE(StepUntil([&] { return MyTurn() && Tower().y1 > 0.0f; })) << State();
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
     Step(10);
     CheckScreen("match, your turn", {"TurnBanner", "TurnTip", "TimePanel", "ControlsLegend"}, true);
     ClickABlock();
@@ -319,6 +343,50 @@ TEST_F(LayoutRules, EveryScreenFitsTheWindowWithNothingOverAnythingElseAndATallT
     ASSERT_TRUE(StepUntil([&] { return State() == "FinishedGameState"; }, 600)) << State();
     Step(10);
     CheckScreen("result", {"WinnerPanel", "RoundEndPanel"}, false);
+}
+
+TEST_F(LayoutRules, TurnAidsShowWhileTheyAreUsefulAndGoWhenTheirStepIsDone) {
+    const auto hintShown = [&] {
+        const auto hints = world.FindObjectsOfType<HintRender>();
+        return std::any_of(hints.begin(), hints.end(), [](const HintRender* h) { return h->IsShown(); });
+    };
+    EXPECT_TRUE(hintShown()) << "the menu says how to choose";
+    Step(30);
+    PressWithMouse("NewMatch");
+    EXPECT_FALSE(hintShown()) << "gone with the first press";
+    MenuBar::Instance(world)->ShowMainMenuPanel();
+
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    // The turn's first frame already has its banner and its countdown.
+    EXPECT_EQ(TextOf("TurnBanner"), Localized("YourTurn"));
+    EXPECT_EQ(TextOf("TurnTip"), Localized("HintClickBlock"));
+    std::vector<std::string> countdowns;
+    for (const engine::UIText* text : world.FindObjectsOfType<engine::UIText>()) {
+        if (text->GetGameObject()->Name() == "LeftTime" && text->GetGameObject()->ActiveInHierarchy()) countdowns.push_back(text->text);
+    }
+    ASSERT_EQ(countdowns.size(), 1u) << "one timer";
+    EXPECT_FALSE(countdowns.front().empty()) << "the countdown from the turn's first frame";
+    const auto* pointer = scene.desktopCamera->GetGameObject()->GetComponent<DesktopPointer>();
+    const auto [block, point] = ReachableBlock();
+    ASSERT_NE(block, nullptr);
+    input->MoveMouse(point);
+    Step(2);
+    EXPECT_EQ(pointer->Outlined(), block) << "the block under the mouse is outlined on the player's turn";
+
+    ClickABlock();
+    ASSERT_TRUE(StepUntil([&] { return TurnMgr::Instance(world)->IsRobotTurn; }, 120));
+    EXPECT_EQ(TextOf("TurnBanner"), Localized("RobotTurn"));
+    EXPECT_EQ(TextOf("TurnTip"), "") << "the first turn's line went with it";
+    const auto [other, at] = ReachableBlock();
+    ASSERT_NE(other, nullptr);
+    input->MoveMouse(at);
+    Step(2);
+    EXPECT_EQ(pointer->Outlined(), nullptr) << "nothing is outlined on the robot's turn";
+
+    ASSERT_TRUE(StepUntil([&] { return MyTurn(); }, 600));
+    Step(2);
+    EXPECT_EQ(TextOf("TurnBanner"), Localized("YourTurn"));
+    EXPECT_EQ(TextOf("TurnTip"), "") << "shown on the first turn only";
 }
 
 }  // namespace
