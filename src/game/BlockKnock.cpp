@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "interaction/SoundMgr.h"
+#include "PooledEffect.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Time.h"
 #include "platform/engine/core/World.h"
@@ -32,7 +34,8 @@ float BlockKnock::Loudness(float impulse) const {
 void BlockKnock::Start() { bornAt = GetTime().time; }
 
 void BlockKnock::OnCollisionEnter(const engine::Collision& collision) {
-    if (!clip || collision.contacts.empty() || GetTime().time - bornAt < settleTime) return;
+    const double now = GetTime().time;
+    if (!clip || collision.contacts.empty() || now - bornAt < settleTime || now - knockedAt < cooldown) return;
     // Two blocks meeting knock once: the one made first speaks for both.
     const BlockKnock* other = collision.gameObject ? collision.gameObject->GetComponent<BlockKnock>() : nullptr;
     if (other && other->GetGameObject()->GetInstanceID() < GetGameObject()->GetInstanceID()) return;
@@ -42,14 +45,18 @@ void BlockKnock::OnCollisionEnter(const engine::Collision& collision) {
     const engine::ContactPoint& contact = collision.contacts.front();
     const float volume = Loudness(ImpactImpulse(ownMass, otherMass, collision.relativeVelocity, contact.normal));
     if (volume <= 0.0f) return;
-    SoundMgr* sounds = SoundMgr::Instance(GetWorld());
-    if (!sounds) return;
-    SoundMgr::PlayParameters parameters;
-    parameters.Volume = volume;
     // A lighter blow rings a little higher, so a heap of knocks does not sound like one.
-    parameters.Pitch = 1.15f - 0.25f * volume;
-    parameters.SourceID = GetGameObject()->GetInstanceID();
-    sounds->PlaySound(clip, contact.point, 0.0f, parameters, cooldown);
+    const float pitch = 1.15f - 0.25f * volume;
+    const float seconds = clip->Length() / pitch + 0.05f;
+    engine::GameObject* emitter = PooledEffect::Take(GetWorld(), EmitterTemplate, contact.point, seconds);
+    auto* source = emitter ? emitter->GetComponent<engine::AudioSource>() : nullptr;
+    if (!source) return;
+    knockedAt = now;
+    source->clip = clip;
+    source->volume = volume;
+    source->pitch = pitch;
+    source->loop = false;
+    source->Play();
 }
 
 }  // namespace tower

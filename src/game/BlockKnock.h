@@ -1,9 +1,11 @@
 #pragma once
 // The knock a block makes when it strikes another block, the bear or the desk: as loud as the
-// blow (the impulse of a dead stop of the two bodies along the contact normal), played through the
-// game's sound pool with a cooldown per block, so a tumbling tower rattles instead of roaring.
+// blow (the impulse of a dead stop of the two bodies along the contact normal), played by an
+// emitter taken from the framework's pools, with a cooldown per block, so a tumbling tower rattles
+// instead of roaring.
 
 #include <memory>
+#include <string_view>
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/math/Vector3.h"
@@ -16,6 +18,9 @@ namespace tower {
 
 class BlockKnock final : public engine::Component {
 public:
+    /// The emitter: a template with an audio source (its spatial settings), pooled.
+    static constexpr std::string_view EmitterTemplate = "KnockSound";
+
     std::shared_ptr<engine::AudioClip> clip;
     float quietestImpulse = 0.002f;  ///< N·s; softer touches (a block settling) make no sound
     float loudestImpulse = 0.04f;    ///< N·s; a block dropped 30 cm onto the desk, full volume
@@ -33,6 +38,7 @@ public:
 
 private:
     double bornAt = 0.0;
+    double knockedAt = -1.0e9;  ///< game time of the last knock
 };
 
 }  // namespace tower

@@ -4,6 +4,7 @@
 
 #include "GameModel.h"
 #include "IPlayer.h"
+#include "PooledEffect.h"
 #include "TurnMgr.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/GameObject.h"
@@ -140,10 +141,8 @@ void Wand::TakeAndDestroy(engine::GameObject* block) {
 
 void Wand::PlayHitFeedback(engine::Vector3 position) {
     PlayShotSound();
-    if (hitEffect) {
-        hitEffect->GetTransform()->SetPosition(position);
-        hitEffect->Play();
-    }
+    engine::GameObject* sparks = PooledEffect::Take(GetWorld(), HitEffectTemplate, position, HitEffectSeconds);
+    if (auto* effect = sparks ? sparks->GetComponent<engine::ParticleEffect>() : nullptr) effect->Play();
 }
 
 void Wand::PlayShotSound() {

@@ -3,6 +3,7 @@
 // turn; the robot's wand (GunIndex -1) removes a block of its own choice 2 s into the robot's turn.
 
 #include <random>
+#include <string_view>
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
@@ -30,7 +31,10 @@ public:
     int GunIndex = 0;
     bool IsActive = false;
     engine::Ref<engine::GameObject> magicFx;
-    engine::Ref<engine::ParticleEffect> hitEffect;
+    /// The burst of sparks where a block goes: a template whose instances come from the
+    /// framework's pools, so hits close together each have their own.
+    static constexpr std::string_view HitEffectTemplate = "HitEffect";
+    static constexpr float HitEffectSeconds = 2.0f;  ///< a burst's emission and its sparks' life
 
     void RemoveBlockByPlayer(engine::GameObject* block);
     void RemoveBlockByRobot();

@@ -99,7 +99,11 @@ void GameScene::RegisterTemplates(engine::World& world, const GameSceneDef& def)
         engine::GameObject* glow = Child(root, "MagicFx");
         glow->SetActive(false);
         wand->magicFx = glow;
-        wand->hitEffect = Child(root, "HitEffect")->AddComponent<engine::ParticleEffect>();
+    });
+    templates.Register(std::string(Wand::HitEffectTemplate), [](engine::GameObject& root) {
+        auto* sparks = root.AddComponent<engine::ParticleEffect>();
+        sparks->duration = 1.0f;
+        sparks->startLifetime = 1.0f;  // with the emission, Wand::HitEffectSeconds
     });
     templates.Register("QuestPlayer", [](engine::GameObject& root) { BuildRig<ZedadoviDavorQuest>(root); });
     templates.Register("PICOPlayer", [](engine::GameObject& root) { BuildRig<PICOPlayer>(root); });

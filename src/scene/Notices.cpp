@@ -39,6 +39,12 @@ void Notices::Start() {
     });
 }
 
+void Notices::Update() {
+    const SignInWatch::State state = signIn.Observe(GetWorld());
+    if (state == SignInWatch::State::Failed && signInState != state) Show("LoginFailed");
+    signInState = state;
+}
+
 void Notices::OnDestroy() {
     if (!subscribed) return;
     if (GameRoundMgr* rounds = GameRoundMgr::Instance(GetWorld())) rounds->OnGameRoundRecorded.Remove(this, &Notices::OnGameRoundRecorded);

@@ -67,6 +67,11 @@ void SceneSounds::DressTemplates(engine::World& world) {
             if (auto* source = timer->GetComponent<engine::AudioSource>()) source->clip = timeUp;
         }
     });
+    templates.Register(std::string(BlockKnock::EmitterTemplate), [](engine::GameObject& root) {
+        auto* source = root.AddComponent<engine::AudioSource>();
+        source->spatialBlend = 1.0f;  // heard from where the blocks meet
+        source->minDistance = 0.5f;
+    });
     const auto knock = SoundBank::Knock();
     for (const auto& type : pieces::BlockTypes) {
         templates.Extend(type.name, [knock](engine::GameObject& root) { root.AddComponent<BlockKnock>()->clip = knock; });

@@ -33,6 +33,7 @@ public:
 
     const BackendConfig& Config() const { return config; }
     rest::RestClient& Client() { return *client; }
+    const rest::RestClient& Client() const { return *client; }
 
     void Dispatch(engine::World& world) override;
 

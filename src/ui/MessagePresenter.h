@@ -3,6 +3,7 @@
 // the localized login failure once its requests (with their time-outs and retries) have all
 // ended without an account, and nothing as soon as the lobby knows one.
 
+#include "lobby/SignInWatch.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
 
@@ -20,7 +21,7 @@ public:
     void Update() override;
 
 private:
-    bool sawRequests = false;  ///< the backend was asked something since the start
+    SignInWatch signIn;
 };
 
 }  // namespace tower

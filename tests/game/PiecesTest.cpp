@@ -7,7 +7,9 @@
 
 #include "game/BlockKnock.h"
 #include "game/Spawner.h"
-#include "interaction/SoundMgr.h"
+#include "framework/ResourceManagement/PoolManager.h"
+#include "platform/engine/audio/AudioSource.h"
+#include <map>
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/GameObject.h"
@@ -139,13 +141,12 @@ TEST(BlockKnock, TheImpulseOfTheBlowSetsTheLoudness) {
     EXPECT_FLOAT_EQ(knock.Loudness(1.0f), 1.0f);
 }
 
-TEST(BlockKnock, ABlockDroppedOnTheDeskKnocksOnceThroughTheSoundPool) {
+TEST(BlockKnock, ABlockDroppedOnTheDeskKnocksOnceByAnEmitterOfTheFrameworksPools) {
     engine::World world;
     world.AddSystem<engine::PhysicsWorld>();
+    world.Templates().Register(std::string(BlockKnock::EmitterTemplate),
+                               [](engine::GameObject& root) { root.AddComponent<engine::AudioSource>(); });
     auto scope = std::make_unique<engine::World::ConstructionScope>(world);
-    engine::GameObject* poolObject = world.CreateGameObject("SoundMgr");
-    auto* pool = poolObject->AddComponent<SoundMgr>();
-    pool->sourceCount = 4;
     engine::GameObject* desk = world.CreateGameObject("Desk");
     desk->AddComponent<engine::BoxCollider>()->SetSize({1.0f, 0.1f, 1.0f});
     const auto knockClip = engine::AudioClip::Silence("Knock", 0.1f);
@@ -160,15 +161,19 @@ TEST(BlockKnock, ABlockDroppedOnTheDeskKnocksOnceThroughTheSoundPool) {
         return block;
     };
     drop("Dropped", 0.0f, 0.3f);
-    // A knock is a source of the pool starting to play.
+    // A knock is an emitter of the pool starting to play.
     std::vector<float> heard;
-    std::vector<bool> wasPlaying(4, false);
+    std::map<int, bool> wasPlaying;
     const auto listen = [&] {
-        for (size_t i = 0; i < pool->SourcePool().size(); ++i) {
-            const engine::AudioSource* source = pool->SourcePool()[i];
-            const bool playing = source->GetGameObject()->ActiveSelf() && source->IsPlaying();
-            if (playing && !wasPlaying[i]) heard.push_back(source->volume);
-            wasPlaying[i] = playing;
+        using TelvarEngine::ResourceManagement::PoolManager;
+        const auto* pool = PoolManager::Instance(world)->GetPool(BlockKnock::EmitterTemplate);
+        if (!pool) return;
+        for (const auto& emitter : pool->AllObjects()) {
+            const engine::AudioSource* source = emitter ? emitter->GetComponent<engine::AudioSource>() : nullptr;
+            if (!source) continue;
+            const bool playing = emitter->ActiveSelf() && source->IsPlaying();
+            if (playing && !wasPlaying[emitter->GetInstanceID()]) heard.push_back(source->volume);
+            wasPlaying[emitter->GetInstanceID()] = playing;
         }
     };
     scope.reset();
@@ -188,6 +193,12 @@ TEST(BlockKnock, ABlockDroppedOnTheDeskKnocksOnceThroughTheSoundPool) {
         listen();
     }
     EXPECT_TRUE(heard.empty());
+
+    // Every emitter goes back to its pool once its knock has played.
+    for (int i = 0; i < 50; ++i) world.Step(0.01f);
+    const auto* pool = TelvarEngine::ResourceManagement::PoolManager::Instance(world)->GetPool(BlockKnock::EmitterTemplate);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->AvailableCount(), static_cast<int>(pool->AllObjects().size()));
 }
 
 }  // namespace

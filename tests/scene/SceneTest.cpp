@@ -51,6 +51,13 @@
 #include "ui/MenuButton.h"
 #include "scene/MainScene.h"
 #include "scene/SceneSettings.h"
+#include "scene/Notices.h"
+#include "services/DataSourceFactory.h"
+#include <chrono>
+#include <thread>
+#include "framework/ResourceManagement/PoolManager.h"
+#include "game/Wand.h"
+#include "platform/engine/render/ParticleEffect.h"
 #include "localization/VEKLocalization.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/settings/Settings.h"
@@ -149,6 +156,30 @@ TEST_F(SceneTest, EveryPieceOfTheShippedLevelsHasATemplate) {
         ASSERT_NE(piece, nullptr);
         EXPECT_TRUE(piece->Tag() == "BlockItem" || piece->Tag() == "Target") << piece->Tag();
     }
+}
+
+TEST_F(SceneTest, HitsCloseTogetherEachBurstFromThePoolAndTheBurstsGoBack) {
+    engine::GameObject* object = world.Instantiate("Wand", {0.0f, 1.5f, 0.5f}, engine::Quaternion::identity());
+    ASSERT_NE(object, nullptr);
+    auto* wand = object->GetComponent<Wand>();
+    const engine::Vector3 first{0.0f, 0.9f, 0.5f}, second{0.05f, 0.95f, 0.5f};
+    wand->PlayHitFeedback(first);
+    world.Step(Frame);
+    wand->PlayHitFeedback(second);
+    world.Step(Frame);
+    using TelvarEngine::ResourceManagement::PoolManager;
+    const auto* pool = PoolManager::Instance(world)->GetPool(Wand::HitEffectTemplate);
+    ASSERT_NE(pool, nullptr);
+    std::vector<engine::Vector3> bursting;
+    for (const auto& burst : pool->AllObjects()) {
+        const auto* sparks = burst ? burst->GetComponent<engine::ParticleEffect>() : nullptr;
+        if (sparks && burst->ActiveSelf() && sparks->IsPlaying()) bursting.push_back(burst->GetTransform()->Position());
+    }
+    ASSERT_EQ(bursting.size(), 2u) << "the second hit does not cut the first one's sparks";
+    EXPECT_LT((bursting[0] - first).magnitude() * (bursting[1] - first).magnitude(), 1e-6f);
+    EXPECT_LT((bursting[0] - second).magnitude() * (bursting[1] - second).magnitude(), 1e-6f);
+    for (int frame = 0; frame < static_cast<int>(Wand::HitEffectSeconds / Frame) + 5; ++frame) world.Step(Frame);
+    EXPECT_EQ(pool->AvailableCount(), static_cast<int>(pool->AllObjects().size())) << "both given back";
 }
 
 TEST_F(SceneTest, TheBearAndTheWandHaveTheirSounds) {
@@ -507,10 +538,32 @@ TEST(VrSimScene, TheStartViewShowsTheMainMenuAndTheTower) {
 namespace tower {
 namespace {
 
+/// Steps the scene in real time until nobody answers its sign-in for good (the backend it names
+/// refuses connections) and the toast says so; false after 20 s.
+bool UntilSignInFailed(engine::World& world) {
+    const auto toast = [&] { return TelvarEngine::Toast::Instance(world); };
+    const std::string failed = "Couldn't sign you in. Check your connection and try again.";
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < end;) {
+        world.Step(Frame);
+        if (toast()->IsVisible() && toast()->Text() == failed) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+TEST_F(SceneTest, ASignInThatFailsForGoodIsToastedOnceItsRetriesAreSpent) {
+    ASSERT_TRUE(UntilSignInFailed(world));
+    EXPECT_EQ(DataSourceFactory::Of(world).Client().PendingCount(), 0) << "no request is still trying";
+    const double shownAt = world.GetTime().time;
+    while (world.GetTime().time < shownAt + Notices::ToastSeconds + 1.0) world.Step(Frame);
+    EXPECT_FALSE(TelvarEngine::Toast::Instance(world)->IsVisible()) << "shown once, not again every frame";
+}
+
 TEST_F(SceneTest, BackTwiceInTheMenuQuitsAfterAToastAndARecordedLevelIsToasted) {
     int quits = 0;
     TelvarEngine::ApplicationEvents::Of(world).SetQuitHandler([&] { ++quits; });
-    for (int i = 0; i < 5; ++i) world.Step(Frame);  // the notices start, the language is chosen
+    // The sign-in's own notice first, so that it cannot come between the presses and their toast.
+    ASSERT_TRUE(UntilSignInFailed(world));
     const auto toast = [&] { return TelvarEngine::Toast::Instance(world); };
 
     input->PressKey(engine::KeyCode::Escape);
