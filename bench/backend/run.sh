@@ -9,7 +9,8 @@
 #                                         serving at once on the same cores, each figure measured
 #                                         A B A B ... ROUNDS times (default 5) with the same load;
 #                                         rows show both medians, the ratio of the medians and
-#                                         each side's min..max
+#                                         each side's min..max; on SQLite, then both on one
+#                                         PostgreSQL database
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR [--vs OTHER_BACKEND [ROUNDS]]}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,10 +42,10 @@ server_cpus="" client_cpus=""
 if [ "$cores" -ge 4 ]; then server_cpus="taskset -c 0,1"; client_cpus="taskset -c 2-$((cores - 1))"; fi
 curl_tls=(--silent --show-error --cacert "$work/cert/ca.crt")
 
-# serve NAME BINARY DATABASE: starts a backend on a database (an SQLite file or a postgresql://
-# URI), gives it 40 statistics and sets base_NAME to its URL.
+# serve NAME BINARY DATABASE [FLAG...]: starts a backend on a database (an SQLite file or a
+# postgresql:// URI), gives it 40 statistics and sets base_NAME to its URL and pid_NAME to its pid.
 serve() {
-  local name=$1 exe=$2 db=$3 port extra=()
+  local name=$1 exe=$2 db=$3 port extra=("${@:4}")
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   # The write rate per address is lifted where the binary has it (an older one has no such limit).
   if "$exe" --help 2>/dev/null | grep -q -- --writes-per-second; then extra+=(--writes-per-second 0); fi
@@ -53,6 +54,7 @@ serve() {
     --cert "$work/cert/server.crt" --key "$work/cert/server.key" --seed "$root/content/levels" \
     "${extra[@]}" >"$work/$name/server.log" 2>&1 &
   servers+=($!)
+  printf -v "pid_$name" '%s' "$!"
   local base="https://127.0.0.1:$port/"
   printf -v "base_$name" '%s' "$base"
   for _ in $(seq 50); do curl "${curl_tls[@]}" -o /dev/null "$base/health" 2>/dev/null && break; sleep 0.1; done
@@ -107,6 +109,18 @@ PY
   compare "backend GET /statistics/?page=1 (this vs other)" "{base}/statistics/?page=1"
   compare "backend GET /statistics/?account_id=N (this vs other)" -s "$here/get-own-statistics.lua" "{base}"
   compare "backend POST /statistics/ (this vs other)" -s "$here/post-statistic.lua" "{base}/statistics/"
+  # Both on one PostgreSQL database of the bench's own, as backends of one installation share it.
+  if [ -x "$root/scripts/postgres-local.sh" ] && ls /usr/lib/postgresql/*/bin/postgres >/dev/null 2>&1; then
+    stop_servers
+    chmod 711 "$work"
+    url=$("$root/scripts/postgres-local.sh" start "$work/pg")
+    postgres_dir="$work/pg"
+    serve this "$binary" "$url"
+    serve other "$other" "$url"
+    compare "backend on PostgreSQL: GET /statistics/?page=1 (this vs other)" "{base}/statistics/?page=1"
+    compare "backend on PostgreSQL: GET /statistics/?account_id=N (this vs other)" -s "$here/get-own-statistics.lua" "{base}"
+    compare "backend on PostgreSQL: POST /statistics/ (this vs other)" -s "$here/post-statistic.lua" "{base}/statistics/"
+  fi
   exit 0
 fi
 
@@ -123,6 +137,13 @@ backend GET /statistics/?page=1 (leaderboard)${tab}$top${tab}req/s${tab}$health$
 backend GET /statistics/?account_id=N (random N, from SQLite)${tab}$own${tab}req/s${tab}$health${tab}GET /health
 backend POST /statistics/ (full sync, concurrent writes share a commit)${tab}$post${tab}req/s${tab}$health${tab}GET /health${tab}>= 2000
 ROWS
+
+# Leaderboard reads while 500 idle, 500 slowloris and 500 half-open connections are held at once
+# (time-outs longer than the run, so that none is closed before the reads).
+if [ "$(ulimit -n)" -ge 4096 ] || ulimit -n 4096 2>/dev/null; then
+  serve held "$binary" "$work/held.db" --handshake-timeout 60 --idle-timeout 60
+  python3 "$here/held-connections.py" "$base_held" "$work/cert/ca.crt" "$pid_held" 500 | python3 "$rows"
+fi
 
 # The same on a PostgreSQL server of the bench's own (list answers are not cached there, since
 # other backends may write the same database), beside the SQLite figures of this run.
