@@ -1,6 +1,5 @@
 #include "HttpsSession.h"
 
-#include <boost/asio/dispatch.hpp>
 #include <boost/asio/ssl/stream.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -214,9 +213,11 @@ private:
         if (context.logRequests) {
             engine::Log("{0} {1} {2} {3}", request->method, request->target, res.status, res.body.size());
         }
-        asio::dispatch(stream.get_executor(), [self = shared_from_this(), res = std::move(res)]() mutable {
-            self->Answer(std::move(res));
-        });
+        // Started from here even on a handler thread: no operation of this connection is under
+        // way meanwhile (its request was read whole, and nothing else reads or writes it), so
+        // the answer goes out at once rather than after waking the I/O thread; its completion
+        // runs on the I/O thread as every other does.
+        Answer(std::move(res));
     }
 
     /// Answers and closes, reading and dropping what is left of the request first when
