@@ -39,11 +39,6 @@ void ConnectingGameState::FinishState() {
 
 void ConnectingGameState::ExecuteState() {
     if (_isRetrying) _stateLifeTime += World().GetTime().deltaTime;
-    if (_retryCount >= _maxRetry) {
-        engine::LogWarning("Reached max retry count, please start a new game!");
-        if (MenuBar* bar = MenuBar::Instance(World())) bar->ShowLoadMenuPanel();
-        Model().ChangeGameState(std::make_unique<LoadingGameState>());
-    }
     if (_stateLifeTime > _retryDelay) {
         _isRetrying = false;
         _stateLifeTime = 0.0f;
@@ -58,7 +53,18 @@ void ConnectingGameState::InitGame() {
     Model().ChangeGameState(std::make_unique<InitializingGameState>());
 }
 
-void ConnectingGameState::RetryJoinRandom(short /*returnCode*/, std::string /*message*/) { _isRetrying = true; }
+void ConnectingGameState::RetryJoinRandom(short /*returnCode*/, std::string /*message*/) {
+    // Given up once the last retry has failed too, not while it is on its way: its answer would
+    // come to whatever state follows, and a match started from the level page would go on
+    // retrying to join instead of making its room.
+    if (_retryCount >= _maxRetry) {
+        engine::LogWarning("Reached max retry count, please start a new game!");
+        if (MenuBar* bar = MenuBar::Instance(World())) bar->ShowLoadMenuPanel();
+        Model().ChangeGameState(std::make_unique<LoadingGameState>());
+        return;
+    }
+    _isRetrying = true;
+}
 
 void ConnectingGameState::ConnectFailed() {
     if (GameController* controller = GameController::Instance(World())) controller->OnRoomOperationFailed();

@@ -100,11 +100,14 @@ struct Match {
     }
 };
 
-enum class Moment { Connecting, Initializing, Playing, Scoring, Finished };
+/// The leaver's game state when it goes: the seven states of the game.
+enum class Moment { MainMenu, Connecting, Loading, Initializing, Playing, Scoring, Finished };
 
 const char* NameOf(Moment m) {
     switch (m) {
+        case Moment::MainMenu: return "main menu";
         case Moment::Connecting: return "connecting";
+        case Moment::Loading: return "loading";
         case Moment::Initializing: return "initializing";
         case Moment::Playing: return "playing";
         case Moment::Scoring: return "scoring";
@@ -113,23 +116,52 @@ const char* NameOf(Moment m) {
     return "";
 }
 
-/// Brings the match to the moment; false when the moment is before the guest is in the room.
-void ReachMoment(Match& m, Moment moment) {
-    m.Start();
-    if (moment == Moment::Connecting) {
-        m.Join();
-        return;
-    }
-    if (moment == Moment::Initializing) {
-        // Leaving in the frame the join completes, before the host has heard of it.
-        m.Join();
-        ASSERT_TRUE(m.h.StepUntil([&] { return m.guest->Room().InRoom(); }));
-        return;
-    }
-    m.Joined();
-    if (moment == Moment::Playing) return;
-    const char* state = moment == Moment::Scoring ? "ScoringGameState" : "FinishedGameState";
+/// Host and guest play the match to the moment both are in that state.
+void PlayTo(Match& m, const char* state) {
     ASSERT_TRUE(PlayUntil(m.h, [&] { return m.host.StateName() == state && m.guest->StateName() == state; }));
+}
+
+/// Brings the guest to the moment.
+void GuestReaches(Match& m, Moment moment) {
+    switch (moment) {
+        case Moment::MainMenu:
+            // Back in the menu from the match, which is how a guest leaves a room from there.
+            m.Start();
+            m.Joined();
+            m.guest->Controller().LeaveMatch();
+            ASSERT_EQ(m.guest->StateName(), "MainMenuGameState");
+            return;
+        case Moment::Connecting:
+            m.Start();
+            m.Join();
+            return;
+        case Moment::Loading:
+            // Its joins found no room and it gave up; the host makes one only then.
+            m.Join();
+            ASSERT_TRUE(m.h.StepUntil([&] { return m.guest->StateName() == "LoadingGameState"; }, 3000));
+            m.Start();
+            return;
+        case Moment::Initializing:
+            // The frame the join completes, before the host has heard of it.
+            m.Start();
+            m.Join();
+            ASSERT_TRUE(m.h.StepUntil([&] { return m.guest->Room().InRoom(); }));
+            return;
+        case Moment::Playing:
+            m.Start();
+            m.Joined();
+            return;
+        case Moment::Scoring:
+            m.Start();
+            m.Joined();
+            PlayTo(m, "ScoringGameState");
+            return;
+        case Moment::Finished:
+            m.Start();
+            m.Joined();
+            PlayTo(m, "FinishedGameState");
+            return;
+    }
 }
 
 void Leave(GameClient& leaver, bool killed) {
@@ -140,12 +172,13 @@ void Leave(GameClient& leaver, bool killed) {
     }
 }
 
-TEST(LeaveMoments, TheGuestGoesAndTheHostCanStillFinish) {
+TEST(LeaveMoments, TheGuestGoesInAnyStateAndTheHostCanStillFinish) {
     for (const bool killed : {false, true}) {
-        for (const Moment moment : {Moment::Connecting, Moment::Initializing, Moment::Playing, Moment::Scoring, Moment::Finished}) {
+        for (const Moment moment : {Moment::MainMenu, Moment::Connecting, Moment::Loading, Moment::Initializing,
+                                    Moment::Playing, Moment::Scoring, Moment::Finished}) {
             SCOPED_TRACE(std::string(killed ? "killed while " : "leaves while ") + NameOf(moment));
             Match m;
-            ReachMoment(m, moment);
+            GuestReaches(m, moment);
             if (HasFatalFailure()) return;
             Leave(*m.guest, killed);
             // A killed player's seat waits out its time-to-live before the robot takes over.
@@ -161,14 +194,82 @@ TEST(LeaveMoments, TheGuestGoesAndTheHostCanStillFinish) {
     }
 }
 
-TEST(LeaveMoments, TheHostGoesAndTheGuestIsToldInTheMenuOrKeepsTheResult) {
+/// Brings the host to the moment; in the first three the guest is not with it yet, and joins only
+/// once the host is gone. A host never passes through loading: it makes its room, and only a
+/// joiner's failed joins end there.
+void HostReaches(Match& m, Moment moment) {
+    switch (moment) {
+        case Moment::MainMenu:
+            m.Start();
+            m.Joined();
+            m.host.Controller().LeaveMatch();
+            ASSERT_EQ(m.host.StateName(), "MainMenuGameState");
+            return;
+        case Moment::Connecting:
+            m.host.Levels().roundLevels = {Round(1, TwoBlockLayout()), Round(2, TwoBlockLayout())};
+            m.host.Controller().StartNewGame();
+            ASSERT_EQ(m.host.StateName(), "ConnectingGameState");
+            return;
+        case Moment::Initializing:
+            // The frame its room is made.
+            m.host.Levels().roundLevels = {Round(1, TwoBlockLayout()), Round(2, TwoBlockLayout())};
+            m.host.Controller().StartNewGame();
+            ASSERT_TRUE(m.h.StepUntil([&] { return m.host.Room().InRoom(); }));
+            return;
+        case Moment::Playing:
+            m.Start();
+            m.Joined();
+            return;
+        case Moment::Scoring:
+            m.Start();
+            m.Joined();
+            PlayTo(m, "ScoringGameState");
+            return;
+        case Moment::Finished:
+            m.Start();
+            m.Joined();
+            PlayTo(m, "FinishedGameState");
+            return;
+        case Moment::Loading: FAIL() << "a host never loads";
+    }
+}
+
+TEST(LeaveMoments, TheHostGoesInAnyStateAndTheGuestIsToldInTheMenuOrPlaysOn) {
     for (const bool killed : {false, true}) {
-        for (const Moment moment : {Moment::Playing, Moment::Scoring, Moment::Finished}) {
+        for (const Moment moment : {Moment::MainMenu, Moment::Connecting, Moment::Initializing, Moment::Playing,
+                                    Moment::Scoring, Moment::Finished}) {
             SCOPED_TRACE(std::string(killed ? "killed while " : "leaves while ") + NameOf(moment));
             Match m;
-            ReachMoment(m, moment);
+            HostReaches(m, moment);
             if (HasFatalFailure()) return;
             Leave(m.host, killed);
+            if (moment == Moment::Connecting || moment == Moment::Initializing) {
+                // A guest coming later is not kept in the room the host left: it finds no match
+                // and gives up on the level page, or finds the room of a host killed a moment ago
+                // and is told in the menu once the host's silence is noticed. Either way it can
+                // start a match of its own from there.
+                GameClient& guest = m.h.AddClient(QuickClient());
+                guest.Controller().OnMatchButtonPressed();
+                ASSERT_TRUE(PlayUntil(m.h,
+                                      [&] {
+                                          return guest.StateName() == "LoadingGameState" ||
+                                                 guest.StateName() == "MainMenuGameState";
+                                      }))
+                    << "now " << guest.StateName();
+                EXPECT_FALSE(guest.Room().InRoom());
+                if (guest.StateName() == "MainMenuGameState") {
+                    EXPECT_TRUE(ShowsPopupNaming(guest.world, "YOU"));
+                }
+                // The player reads the popup while its link closes.
+                ASSERT_TRUE(PlayUntil(m.h, [&] { return guest.Room().State() != rooms::ClientState::Disconnecting; }));
+                guest.Levels().roundLevels = {Round(1, TwoBlockLayout()), Round(2, TwoBlockLayout())};
+                guest.Controller().StartNewGame();
+                ASSERT_TRUE(PlayUntil(
+                    m.h, [&] { return guest.StateName() == "FinishedGameState"; }, 6000))
+                    << "now " << guest.StateName();
+                EXPECT_EQ(RobotWands(guest.world), 1);
+                continue;
+            }
             GameClient& guest = *m.guest;
             if (moment == Moment::Finished) {
                 ASSERT_TRUE(PlayUntil(m.h, [&] { return guest.Room().PlayerList().size() == 1; }));
