@@ -86,8 +86,11 @@ void Wand::RemoveBlockByPlayer(engine::GameObject* block) {
     if (!block || !model || !turns) return;
     if ((_netView && !_netView->IsMine()) || !model->IsPlaying() || !turns->ShouldPlay(localPlayer.Get())) return;
     if (!block->GetComponent<rooms::NetworkView>()) return;
-    TakeAndDestroy(block);
+    // The turn passes before the block goes: both travel in order on the room's reliable channel,
+    // so no peer ever sees the tower fall for want of this block while the remover still holds
+    // the turn (a busy peer may handle the two in different frames).
     turns->GoNext();
+    TakeAndDestroy(block);
 }
 
 void Wand::RemoveBlockByRobot() {
