@@ -60,6 +60,26 @@ void ExpectMatchResultFromRounds(const Trace& trace, int rounds) {
     }
 }
 
+void ExpectEveryMatchCountedOnce(const std::vector<tower::Statistic>& statistics,
+                                 std::initializer_list<const Trace*> traces) {
+    int points = 0;
+    int wins = 0;
+    for (const Trace* trace : traces) {
+        for (const auto& match : trace->Events("match")) {
+            points += match["roundPoint"].get<int>();
+            wins += match["roundScore"].get<int>();
+        }
+    }
+    int countedPoints = 0;
+    int countedWins = 0;
+    for (const tower::Statistic& record : statistics) {
+        countedPoints += record.total_count;
+        countedWins += record.total_success;
+    }
+    EXPECT_EQ(countedPoints, points) << "points on the backend";
+    EXPECT_EQ(countedWins, wins) << "round wins on the backend";
+}
+
 bool IsPlaying(const Trace& trace) {
     const auto states = trace.States();
     return !states.empty() && states.back() == "PlayingGameState";

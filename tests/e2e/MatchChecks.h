@@ -26,4 +26,10 @@ void ExpectRoundsFollowTheTurns(const Trace& trace);
 /// plus the bonus for a match win.
 void ExpectMatchResultFromRounds(const Trace& trace, int rounds);
 
+/// Every finished match in the traces reached the backend once: the accounts' records add up to
+/// exactly the points and round wins of the traces' match results (a record sent twice counts
+/// twice; none for a match that never finished).
+void ExpectEveryMatchCountedOnce(const std::vector<tower::Statistic>& statistics,
+                                 std::initializer_list<const Trace*> traces);
+
 }  // namespace e2e

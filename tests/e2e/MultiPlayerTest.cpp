@@ -45,10 +45,8 @@ TEST(TwoPlayers, JoinerByMatchmakingRestartsTheMatchAndBothAgreeOnEveryResult) {
 
     const auto statistics = world.Statistics();
     ASSERT_EQ(statistics.size(), 2u) << host->Log() << guest->Log() << world.ServerLogs();
-    const int points = hostTrace.Events("match")[0]["roundPoint"].get<int>() +
-                       guestTrace.Events("match")[0]["roundPoint"].get<int>();
-    EXPECT_EQ(statistics[0].total_count + statistics[1].total_count, points);
-    EXPECT_GT(points, 0);
+    ExpectEveryMatchCountedOnce(statistics, {&hostTrace, &guestTrace});
+    EXPECT_GT(statistics[0].total_count + statistics[1].total_count, 0);
 }
 
 TEST(TwoPlayers, TheJoinerFindsTheHostPastPreMadeRoomsWhileSpamIsRefused) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "E2eWorld.h"
@@ -16,35 +18,68 @@ namespace {
 const std::vector<std::string> MatchFlags = {"--autoplay", "--quit-after-match", "--rounds", "3",
                                              "--win-screen-timeout", "1.5"};
 
-/// Tower snapshots of a trace by the set of pieces left (a removal of one round's tower).
-std::map<std::string, engine::Json> TowersByPieces(const Trace& trace) {
-    std::map<std::string, engine::Json> out;
-    for (const auto& removal : trace.Events("removal")) {
-        if (!removal.contains("tower")) continue;
-        std::string key;
-        for (const auto& [id, position] : removal["tower"]["pieces"].items()) key += id + ",";
-        out[key] = removal["tower"];
+/// The pieces left after a removal, as a key that both peers' traces share.
+std::string PiecesKey(const engine::Json& tower) {
+    std::string key;
+    for (const auto& [id, position] : tower["pieces"].items()) key += id + ",";
+    return key;
+}
+
+/// Metres between two points written as [x, y, z].
+double Distance(const engine::Json& p, const engine::Json& q) {
+    return std::hypot(p[0].get<double>() - q[0].get<double>(), p[1].get<double>() - q[1].get<double>(),
+                      p[2].get<double>() - q[2].get<double>());
+}
+
+/// How far the piece that moved most went from one tower snapshot to the next (metres); infinite
+/// when they share no piece (a new tower).
+double Creep(const engine::Json& from, const engine::Json& to) {
+    double most = -1.0;
+    for (const auto& [id, p] : to["pieces"].items()) {
+        if (!from["pieces"].contains(id)) continue;
+        most = std::max(most, Distance(p, from["pieces"][id]));
     }
+    return most < 0.0 ? std::numeric_limits<double>::infinity() : most;
+}
+
+/// The master's towers that stood at a removal: from the removal before it to the one after it in
+/// the same round, no piece went further than `creep` metres. A tower leaning slowly stands; one
+/// that falls, or ends the round, does not. Keyed by the pieces left.
+std::map<std::string, engine::Json> StandingTowers(const Trace& master, double creep) {
+    std::map<std::string, engine::Json> out;
+    std::vector<engine::Json> round;
+    const auto take = [&] {
+        for (size_t i = 1; i + 1 < round.size(); ++i) {
+            if (Creep(round[i - 1], round[i]) < creep && Creep(round[i], round[i + 1]) < creep) {
+                out[PiecesKey(round[i])] = round[i];
+            }
+        }
+        round.clear();
+    };
+    for (const auto& line : master.lines) {
+        const std::string event = line.value("event", "");
+        if (event == "state") take();
+        if (event == "removal" && line.contains("tower")) round.push_back(line["tower"]);
+    }
+    take();
     return out;
 }
 
-/// Every standing tower that both peers saw at the same removal: the joiner's pieces lie within
-/// `tolerance` metres of the master's. Returns how many towers were compared.
-int ExpectTowersAgree(const Trace& master, const Trace& joiner, double tolerance) {
-    const auto masterTowers = TowersByPieces(master);
+/// Every piece of every tower that stood on the master lies within `tolerance` metres of where the
+/// joiner showed it at the same removal. Returns how many towers were compared.
+int ExpectStandingTowersAgree(const Trace& master, const Trace& joiner, double tolerance) {
+    // A joiner shows the master's tower a moment late, and a removal later still; a standing tower
+    // moves so little meanwhile that any gap past the tolerance is the joiner's.
+    constexpr double kStandingCreep = 0.005;  // metres between removals
+    const auto standing = StandingTowers(master, kStandingCreep);
     int compared = 0;
-    for (const auto& [key, tower] : TowersByPieces(joiner)) {
-        const auto it = masterTowers.find(key);
-        // Standing: neither peer saw a piece move for a quarter of a second.
-        if (it == masterTowers.end() || it->second["stillFor"].get<double>() < 0.25 || tower["stillFor"].get<double>() < 0.25) {
-            continue;
-        }
+    for (const auto& removal : joiner.Events("removal")) {
+        const auto it = standing.find(PiecesKey(removal["tower"]));
+        if (it == standing.end()) continue;
         ++compared;
-        for (const auto& [id, p] : tower["pieces"].items()) {
-            const auto& q = it->second["pieces"][id];
-            const double d = std::hypot(p[0].get<double>() - q[0].get<double>(), p[1].get<double>() - q[1].get<double>(),
-                                        p[2].get<double>() - q[2].get<double>());
-            EXPECT_LT(d, tolerance) << "piece " << id << " of tower " << key;
+        for (const auto& [id, p] : removal["tower"]["pieces"].items()) {
+            EXPECT_LT(Distance(p, it->second["pieces"][id]), tolerance)
+                << "piece " << id << " at the joiner's removal at t = " << removal["t"];
         }
     }
     return compared;
@@ -86,8 +121,11 @@ TEST(SpoiledLinks, TwoPlayersFinishTheMatchAndAgreeOverLossySlowPaths) {
         ASSERT_EQ(hostTrace.Events("match").size(), 1u);
         ASSERT_EQ(guestTrace.Events("match").size(), 1u);
         EXPECT_EQ(hostTrace.Events("match")[0]["winner"], guestTrace.Events("match")[0]["winner"]);
-        ExpectTowersAgree(hostTrace, guestTrace, 0.010);
-        EXPECT_EQ(world.Statistics().size(), 2u) << "each player's match reached the backend once";
+        // Every match has a few removals from a tower that stands, at either loss rate.
+        EXPECT_GE(ExpectStandingTowersAgree(hostTrace, guestTrace, 0.010), 4) << guestTrace.Dump();
+        const auto statistics = world.Statistics();
+        EXPECT_EQ(statistics.size(), 2u) << "a record for each player";
+        ExpectEveryMatchCountedOnce(statistics, {&hostTrace, &guestTrace});
     }
 }
 
@@ -121,7 +159,9 @@ TEST(SpoiledLinks, APlayerCutOffForFiveSecondsRejoinsAndTheMatchCompletes) {
     ASSERT_EQ(hostTrace.Events("match").size(), 1u);
     ASSERT_EQ(guestTrace.Events("match").size(), 1u);
     EXPECT_EQ(hostTrace.Events("match")[0]["winner"], guestTrace.Events("match")[0]["winner"]);
-    EXPECT_EQ(world.Statistics().size(), 2u) << "each player's match reached the backend once";
+    const auto statistics = world.Statistics();
+    EXPECT_EQ(statistics.size(), 2u) << "a record for each player";
+    ExpectEveryMatchCountedOnce(statistics, {&hostTrace, &guestTrace});
 }
 
 bool BackInTheMenuWithAPopup(const Trace& trace, double after) {
@@ -150,6 +190,8 @@ TEST(SpoiledLinks, RoomServiceKilledMidMatchSendsBothPlayersBackToTheMenu) {
     // The bots give up once their game is back in the menu (exit 3): an orderly exit, no crash.
     EXPECT_EQ(host->Wait(10s), 3) << host->Log();
     EXPECT_EQ(guest->Wait(10s), 3) << guest->Log();
+    // No match finished, so none counts.
+    ExpectEveryMatchCountedOnce(world.Statistics(), {});
 }
 
 }  // namespace

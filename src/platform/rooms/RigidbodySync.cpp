@@ -16,8 +16,8 @@ void RigidbodySync::Awake() {
     }
     view->Observe(this);
     wasKinematic = body->IsKinematic();
-    lastSentPosition = GetTransform()->Position();
-    lastSentRotation = GetTransform()->Rotation();
+    lastSentPosition = lastReliablePosition = GetTransform()->Position();
+    lastSentRotation = lastReliableRotation = GetTransform()->Rotation();
     if (!view->IsMine()) FollowOwner();
 }
 
@@ -30,9 +30,9 @@ void RigidbodySync::FollowOwner() {
 
 void RigidbodySync::TakeOver() {
     buffer.Clear();
-    lastSentPosition = GetTransform()->Position();
-    lastSentRotation = GetTransform()->Rotation();
-    moving = false;
+    lastSentPosition = lastReliablePosition = GetTransform()->Position();
+    lastSentRotation = lastReliableRotation = GetTransform()->Rotation();
+    streaming = false;
     if (!following || !body) return;
     following = false;
     body->SetIsKinematic(wasKinematic);
@@ -57,34 +57,30 @@ Observable::Send RigidbodySync::WriteState(Value& state) {
     if (!body) return Send::Nothing;
     const engine::Vector3 position = GetTransform()->Position();
     const engine::Quaternion rotation = GetTransform()->Rotation();
-    const engine::Vector3 velocity = body->IsKinematic() ? engine::Vector3{} : body->Velocity();
-    const engine::Vector3 angular = body->IsKinematic() ? engine::Vector3{} : body->AngularVelocity();
-    const bool atRest = body->IsSleeping() || (velocity.magnitude() < restSpeed && angular.magnitude() < restAngularSpeed);
-    const bool moved = PoseMoved(position, rotation, lastSentPosition, lastSentRotation);
-    if (moved && !(atRest && !moving && !body->IsKinematic())) {
+    const bool kinematic = body->IsKinematic();
+    const engine::Vector3 velocity = kinematic ? engine::Vector3{} : body->Velocity();
+    const engine::Vector3 angular = kinematic ? engine::Vector3{} : body->AngularVelocity();
+    const bool atRest = !kinematic && (body->IsSleeping() ||
+                                       (velocity.magnitude() < restSpeed && angular.magnitude() < restAngularSpeed));
+    if (!atRest && PoseMoved(position, rotation, lastSentPosition, lastSentRotation)) {
         lastSentPosition = position;
         lastSentRotation = rotation;
-        moving = !atRest || body->IsKinematic();
+        streaming = true;
         state = PoseSample{0.0, position, rotation, velocity, angular}.ToValue(true);
-        return moving ? Send::Unreliable : Send::Reliable;
+        return Send::Unreliable;
     }
-    if (!moving) {
-        // Slower than the rest speed a body still creeps (a block settling onto its neighbour);
-        // once the creep adds up, the others must get the new rest pose or their tower drifts apart.
-        constexpr float kRestDrift = 0.001f;      // metres
-        constexpr float kRestDriftAngle = 0.5f;   // degrees
-        const bool drifted = (position - lastSentPosition).sqrMagnitude() > kRestDrift * kRestDrift ||
-                             engine::Quaternion::Angle(rotation, lastSentRotation) > kRestDriftAngle;
-        if (!drifted || body->IsKinematic()) return Send::Nothing;
-        lastSentPosition = position;
-        lastSentRotation = rotation;
-        state = PoseSample{0.0, position, rotation, {}, {}}.ToValue(true);
-        return Send::Reliable;
-    }
-    if (!atRest && !body->IsKinematic()) return Send::Nothing;  // barely moving; keep waiting for rest
-    moving = false;
-    lastSentPosition = position;
-    lastSentRotation = rotation;
+    // The stream of poses stopped, at rest or barely moving: any of its poses may have been lost,
+    // so the pose it stopped at goes once more, reliably. Slower than the rest speed a body still
+    // creeps (a block settling onto its neighbour); once the creep adds up, the others get the new
+    // pose the same way, or their tower drifts apart.
+    constexpr float kRestDrift = 0.001f;     // metres
+    constexpr float kRestDriftAngle = 0.5f;  // degrees
+    const bool drifted = (position - lastReliablePosition).sqrMagnitude() > kRestDrift * kRestDrift ||
+                         engine::Quaternion::Angle(rotation, lastReliableRotation) > kRestDriftAngle;
+    if (!streaming && !drifted) return Send::Nothing;
+    streaming = false;
+    lastSentPosition = lastReliablePosition = position;
+    lastSentRotation = lastReliableRotation = rotation;
     state = PoseSample{0.0, position, rotation, {}, {}}.ToValue(true);
     return Send::Reliable;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Syncs a rigid body from its owner to the other copies: the owner sends position, rotation and
 // velocities while the body moves; the other copies are kinematic and follow the received poses
-// with interpolation. A body at rest sends nothing (its final pose once, reliably).
+// with interpolation. Poses stream unreliably while the body moves; the pose it stops at, at rest
+// or barely moving, goes once more reliably, so no lost pose leaves a copy behind. A body at rest
+// sends nothing more.
 
 #include "NetworkView.h"
 #include "Observable.h"
@@ -35,7 +37,9 @@ private:
     PoseBuffer buffer;
     engine::Vector3 lastSentPosition;
     engine::Quaternion lastSentRotation;
-    bool moving = false;
+    engine::Vector3 lastReliablePosition;  ///< the last pose sure to reach the others
+    engine::Quaternion lastReliableRotation;
+    bool streaming = false;     ///< the last pose sent went unreliably
     bool wasKinematic = false;  ///< the body's own setting, restored when this copy owns it again
     bool following = false;     ///< kinematic because another peer drives it
 };

@@ -145,5 +145,43 @@ TEST(PoseSync, TakingABodyOverMakesItSimulateOnTheNewOwner) {
     EXPECT_TRUE(rose) << "the old owner's copy now follows the new owner";
 }
 
+TEST(PoseSync, TheLastPoseOfEveryStreamIsSentReliably) {
+    // Poses of a moving body go unreliably and any of them may be lost; the pose its stream stops
+    // at must be sent reliably, whether the body then rests or only crawls below the send step.
+    struct Case {
+        const char* name;
+        engine::Vector3 spin;  ///< rad/s once the stream stops
+    };
+    const Case cases[] = {
+        {"comes to rest", {0.0f, 0.0f, 0.0f}},
+        {"turns on, faster than rest, slower than the send step", {0.0f, 0.014f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::World world;
+        world.GetOrAddSystem<engine::PhysicsWorld>();
+        engine::GameObject* object = world.CreateGameObject("Block");
+        object->AddComponent<NetworkView>();
+        object->AddComponent<engine::BoxCollider>()->SetSize(kBlock);
+        auto* body = object->AddComponent<engine::Rigidbody>();
+        body->SetMass(0.017f);
+        body->SetUseGravity(false);
+        auto* sync = object->AddComponent<RigidbodySync>();
+        const auto tick = [&](engine::Vector3 velocity, engine::Vector3 spin) {
+            body->SetVelocity(velocity);
+            body->SetAngularVelocity(spin);
+            world.StepFor(0.05f);
+            Value state;
+            return sync->WriteState(state);
+        };
+        world.Step(1.0f / 60.0f);
+        const engine::Vector3 still{};
+        EXPECT_EQ(tick({0.5f, 0.0f, 0.0f}, still), Observable::Send::Unreliable);
+        EXPECT_EQ(tick({0.5f, 0.0f, 0.0f}, still), Observable::Send::Unreliable);
+        EXPECT_EQ(tick(still, c.spin), Observable::Send::Reliable) << "the stream stopped";
+        EXPECT_EQ(tick(still, c.spin), Observable::Send::Nothing) << "once";
+    }
+}
+
 }  // namespace
 }  // namespace rooms::test
