@@ -209,7 +209,9 @@ TEST(Connecting, ThreeRetriesFiveSecondsApartThenTheLevelMenu) {
     ASSERT_EQ(retries.size(), 3u);
     EXPECT_NEAR(retries[1] - retries[0], 5.0f, 0.2f);
     EXPECT_NEAR(retries[2] - retries[1], 5.0f, 0.2f);
-    EXPECT_NEAR(elapsed - retries[2], Frame, 0.001f) << "gives up in the frame after the third retry";
+    // Once the third retry has failed too: no join is left on its way to a state that follows.
+    EXPECT_LT(elapsed - retries[2], 0.5f);
+    EXPECT_EQ(log.Count("JoinRandomRoom(): the room server refused it"), 4);
     EXPECT_TRUE(log.Contains("Reached max retry count, please start a new game!"));
     EXPECT_EQ(MenuBar::Instance(a.world)->ShownPanel(), "LoadMenuPanel");
 
