@@ -52,11 +52,7 @@ void ScoringGameState::SomeoneWonMessage(rooms::Player* winningPlayer) {
     GameModel& model = Model();
     GameView* view = GameView::Instance(World());
     if (winningPlayer && model.IsLocalPlayer(winningPlayer) && view) view->ShowRoundPoints(GameModel::RoundPoints);
-    if (model.IsGameFinished()) {
-        model.UpdatePlayerStatistics();
-        const rooms::Client* client = rooms::Client::Of(World());
-        if (client && client->IsMasterClient()) model.UpdateGameBonusPoint();
-    }
+    if (model.IsGameFinished()) model.UpdatePlayerStatistics();
     if (view) view->ShowScoringPopupPanel(view->WinScreenTimeout());
 }
 

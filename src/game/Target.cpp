@@ -31,6 +31,10 @@ void Target::OnCollisionEnter(const engine::Collision& collision) {
         model->CountScoreToPlayer(winner->ActorNumber(), 1);
         model->CountPointToPlayer(winner->ActorNumber(), GameModel::RoundPoints);
     }
+    // The match winner's bonus goes with the last round's points, before the round's end is told:
+    // a peer that counts its statistics on hearing of that end has all of its points by then (the
+    // room keeps their order), however slow the path.
+    if (model->IsGameFinished()) model->UpdateGameBonusPoint();
     model->isStarted = false;
     model->ChangeGameState(std::make_unique<ScoringGameState>());
     if (NetworkController* network = NetworkController::Instance(GetWorld())) {
