@@ -1,5 +1,7 @@
 #include "EditMode.h"
 
+#include "Workbench.h"
+
 #include "game/Spawner.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
@@ -25,6 +27,12 @@ void EditMode::ClearSpares() {
                                                      dispenser->GetTransform()->Position());
         if (away <= dispenser->distance) GetWorld().Destroy(dispenser->currentSpawn.Get());
         dispenser->currentSpawn = nullptr;
+    }
+    // And those laid in the tray: no spare bear is left about the table for the next match.
+    for (const char* tag : {"BlockItem", "Target"}) {
+        for (engine::GameObject* piece : GetWorld().FindGameObjectsWithTag(tag)) {
+            if (Workbench::IsSpare(*piece)) GetWorld().Destroy(piece);
+        }
     }
 }
 

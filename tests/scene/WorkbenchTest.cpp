@@ -210,6 +210,17 @@ TEST_F(WorkbenchTest, APieceLaidInTheTrayIsASpareUntilItIsTakenOut) {
     hands->grip = false;
     world.StepFor(0.6f, Frame);
     EXPECT_FALSE(Workbench::IsSpare(*piece)) << "out of the tray it is part of the build";
+
+    // Leaving the page takes the spares back; what was built stays until a match clears the table.
+    ASSERT_TRUE(HandTo(tray + engine::Vector3{0.0f, 0.1f, 0.0f}));
+    const engine::Ref<engine::GameObject> built(piece);
+    const engine::Ref<engine::GameObject> inRack = dispenser->currentSpawn;
+    ASSERT_TRUE(inRack);
+    Workbench::MarkSpare(*piece, true);
+    MenuBar::Instance(world)->ShowMainMenuPanel();
+    world.StepFor(0.1f, Frame);
+    EXPECT_TRUE(!inRack || inRack->IsDestroyPending());
+    EXPECT_TRUE(!built || built->IsDestroyPending()) << "a spare from the tray is taken back";
 }
 
 }  // namespace
