@@ -319,6 +319,8 @@ TEST_F(LayoutRules, EveryScreenFitsTheWindowWithNothingOverAnythingElseAndATallT
     PressWithMouse("NewMatch");
     ASSERT_EQ(bar->ShownPanel(), "LoadMenuPanel");
     CheckScreen("level page", {"LoadMenuPanel", "UserProfilePanel", "LeaderBoardPanel"}, false);
+    bar->ShowSettingsPanel();
+    CheckScreen("settings page", {bar->ShownPanel(), "UserProfilePanel", "LeaderBoardPanel"}, false);
     bar->ShowEditMenuPanel();
     CheckScreen("edit page", {"EditMenuPanel"}, false, true);
     bar->ShowMainMenuPanel();
