@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -389,6 +390,24 @@ TEST_F(LayoutRules, TurnAidsShowWhileTheyAreUsefulAndGoWhenTheirStepIsDone) {
     Step(2);
     EXPECT_EQ(TextOf("TurnBanner"), Localized("YourTurn"));
     EXPECT_EQ(TextOf("TurnTip"), "") << "shown on the first turn only";
+}
+
+TEST_F(LayoutRules, TheMenuSaysSigningInUntilTheBootstrapHasReallyFailed) {
+    // Nobody listens at the backend's address: every request of the bootstrap fails, after its
+    // retries.
+    const engine::GameObject* status = world.Find("LoginStatus");
+    ASSERT_NE(status, nullptr);
+    const auto* line = status->GetComponent<engine::UIText>();
+    EXPECT_EQ(line->text, Localized("SigningIn"));
+    const std::string failed = Localized("LoginFailed");
+    std::vector<std::string> shown;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (line->text != failed && std::chrono::steady_clock::now() < end) {
+        if (shown.empty() || shown.back() != line->text) shown.push_back(line->text);
+        Step(1);
+    }
+    EXPECT_EQ(line->text, failed) << "the failure once the bootstrap has ended without an account";
+    EXPECT_EQ(shown, std::vector<std::string>{Localized("SigningIn")}) << "nothing else on the way";
 }
 
 }  // namespace
