@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
                    "POST/PUT requests per client address and second; beyond: 429 (0: unlimited)")
         ->check(CLI::NonNegativeNumber)->capture_default_str();
     app.add_option("--write-burst", limits.writeBurst, "writes one client address may make at once")->check(positive)->capture_default_str();
-    app.add_option("--io-threads", limits.ioThreads, "threads carrying the connections")->check(positive)->capture_default_str();
+    app.add_option("--io-threads", limits.ioThreads, "threads carrying the connections (and answering reads of a local store)")->check(positive)->capture_default_str();
     app.add_option("--handler-threads", limits.handlerThreads, "threads running requests against the store")
         ->check(positive)->capture_default_str();
     app.add_option("--queue-limit", limits.queueLimit, "requests waiting for a handler thread; beyond: 503")

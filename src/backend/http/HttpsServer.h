@@ -1,6 +1,7 @@
 #pragma once
-// An event-driven HTTPS/1.1 server: a few I/O threads carry every connection, so idle, slow and
-// half-open connections cost memory and no thread; a small pool runs the routes' handlers.
+// An event-driven HTTPS/1.1 server: a few I/O threads, each with an event loop of its own, carry
+// every connection, so idle, slow and half-open connections cost memory and no thread; a small
+// pool runs the routes' handlers that may wait, and the I/O threads those that never do.
 
 #include <cstddef>
 #include <memory>

@@ -1,7 +1,8 @@
 #pragma once
 // One client connection: TLS handshake, then requests read and answered one after another (so
 // pipelined requests are answered in order), each within the server's time and size limits.
-// While waiting on the client it holds only memory; handlers run on the server's pool.
+// While waiting on the client it holds only memory; handlers that may wait run on the server's
+// pool, the others at once on the connection's I/O thread.
 
 #include <boost/asio/ip/tcp.hpp>
 #include <memory>

@@ -18,7 +18,7 @@ struct ServerLimits {
     std::size_t maxConnectionsPerAddress = 128;
     double writesPerSecond = 50;          ///< POST/PUT per client address, refilled; <= 0: unlimited
     double writeBurst = 200;              ///< writes one address may make at once
-    std::size_t ioThreads = 2;            ///< TLS and HTTP parsing
+    std::size_t ioThreads = 2;            ///< TLS, HTTP parsing and the routes that never wait
     std::size_t handlerThreads = 4;       ///< handlers against the store
     std::size_t queueLimit = 256;         ///< requests waiting for a handler thread; beyond: 503
     /// Addresses of proxies passing TCP through (HAProxy with send-proxy) whose connections open
