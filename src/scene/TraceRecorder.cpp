@@ -311,18 +311,34 @@ void TraceRecorder::WatchBlocks() {
     blocks = std::move(now);
 }
 
-engine::Json TraceRecorder::TowerPoses() const {
-    // Pieces by view id, so peers' traces compare piece by piece.
+engine::Json TraceRecorder::TowerPoses() {
+    // Pieces by view id, so peers' traces compare piece by piece; "stillFor" tells a tower that
+    // came to rest a while ago (no piece off by more than two millimetres, as this peer sees it,
+    // for that many seconds) from one that moved just now.
+    constexpr float kSettled = 0.002f;  // metres
     engine::Json pieces = engine::Json::object();
+    std::map<int, engine::Vector3> now;
     for (const char* tag : {"BlockItem", "Target"}) {
         for (const engine::GameObject* piece : GetWorld().FindGameObjectsWithTag(tag)) {
             const auto* view = piece->GetComponent<rooms::NetworkView>();
             if (piece->IsDestroyPending() || !view) continue;
             const engine::Vector3 p = piece->GetTransform()->Position();
             pieces[std::to_string(view->ViewId())] = {p.x, p.y, p.z};
+            now[view->ViewId()] = p;
         }
     }
-    return {{"pieces", std::move(pieces)}};
+    // A piece taken away moves none of the others: only a piece that came or that moved counts.
+    bool moved = false;
+    for (const auto& [id, p] : now) {
+        const auto before = settledPositions.find(id);
+        moved = moved || before == settledPositions.end() || engine::Vector3::Distance(before->second, p) > kSettled;
+    }
+    const double time = GetTime().unscaledTime;
+    if (moved) {
+        settledPositions = std::move(now);
+        settledSince = time;
+    }
+    return {{"pieces", std::move(pieces)}, {"stillFor", time - settledSince}};
 }
 
 std::string TraceRecorder::Texts(const engine::GameObject& panel) {

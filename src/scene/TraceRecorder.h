@@ -55,7 +55,7 @@ public:
     void OnDestroy() override;
 
 private:
-    engine::Json TowerPoses() const;
+    engine::Json TowerPoses();
     void OnRoundEnded(rooms::Player* winner);
     void OnPress(xr::Hand hand, const std::string& control);
     void Summarise(const std::string& event, const engine::Json& fields) const;
@@ -94,6 +94,8 @@ private:
     /// Panels still up; their texts may be filled in after the frame they appear in.
     std::vector<ShownPanel> shownPanels;
     std::set<int> blocks;
+    std::map<int, engine::Vector3> settledPositions;  ///< by view id, when the tower last moved
+    double settledSince = 0.0;                        ///< unscaled seconds
     std::set<int> seenPanels;
     std::map<int, std::string> shownControls;
     bool wasOwnTurn = false;

@@ -42,17 +42,20 @@ double Creep(const engine::Json& from, const engine::Json& to) {
     return most < 0.0 ? std::numeric_limits<double>::infinity() : most;
 }
 
-/// The master's towers that stood at a removal: from the removal before it to the one after it in
-/// the same round, no piece went further than `creep` metres. A tower leaning slowly stands; one
-/// that falls, or ends the round, does not. Keyed by the pieces left.
-std::map<std::string, engine::Json> StandingTowers(const Trace& master, double creep) {
+/// The master's towers that stood at a removal, keyed by the pieces left. A joiner shows the
+/// master's tower a moment late, and hears of a removal later still, so the tower must stand on
+/// both sides of it: up to the next removal of the round no piece went further than `creep`
+/// metres (it did not fall or slump), and before it the tower had either been still for
+/// `stillFor` seconds (time enough for its resting pose to reach the joiner) or leant no further
+/// than `creep` since the removal before.
+std::map<std::string, engine::Json> StandingTowers(const Trace& master, double creep, double stillFor) {
     std::map<std::string, engine::Json> out;
     std::vector<engine::Json> round;
     const auto take = [&] {
         for (size_t i = 1; i + 1 < round.size(); ++i) {
-            if (Creep(round[i - 1], round[i]) < creep && Creep(round[i], round[i + 1]) < creep) {
-                out[PiecesKey(round[i])] = round[i];
-            }
+            const bool settled =
+                round[i]["stillFor"].get<double>() >= stillFor || Creep(round[i - 1], round[i]) < creep;
+            if (settled && Creep(round[i], round[i + 1]) < creep) out[PiecesKey(round[i])] = round[i];
         }
         round.clear();
     };
@@ -68,10 +71,9 @@ std::map<std::string, engine::Json> StandingTowers(const Trace& master, double c
 /// Every piece of every tower that stood on the master lies within `tolerance` metres of where the
 /// joiner showed it at the same removal. Returns how many towers were compared.
 int ExpectStandingTowersAgree(const Trace& master, const Trace& joiner, double tolerance) {
-    // A joiner shows the master's tower a moment late, and a removal later still; a standing tower
-    // moves so little meanwhile that any gap past the tolerance is the joiner's.
     constexpr double kStandingCreep = 0.005;  // metres between removals
-    const auto standing = StandingTowers(master, kStandingCreep);
+    constexpr double kStillFor = 1.0;         // seconds
+    const auto standing = StandingTowers(master, kStandingCreep, kStillFor);
     int compared = 0;
     for (const auto& removal : joiner.Events("removal")) {
         const auto it = standing.find(PiecesKey(removal["tower"]));
