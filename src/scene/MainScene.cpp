@@ -20,6 +20,7 @@
 #include "localization/LocalizationContent.h"
 #include "lobby/LobbyMgr.h"
 #include "pieces/Pieces.h"
+#include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/math/Mathf.h"
@@ -237,6 +238,8 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
             engine::GameObject* eye = world.CreateGameObject("DesktopCamera", rig ? rig->Head() : nullptr);
             eye->SetTag("MainCamera");
             scene.desktopCamera = eye->AddComponent<engine::Camera>();
+            // The player hears from the eyes, so a knock on the far side of the table sounds far.
+            eye->AddComponent<engine::AudioListener>();
             if (!rig) {
                 auto* orbit = eye->AddComponent<engine::OrbitCamera>();
                 orbit->target = {TableTop.x, TableTop.y + 0.15f, TableTop.z};

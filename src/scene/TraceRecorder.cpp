@@ -134,8 +134,11 @@ engine::Json TraceRecorder::TurnLabel() const {
 
 void TraceRecorder::Start() {
     if (engine::AudioSystem* audio = GetWorld().GetSystem<engine::AudioSystem>(); audio && audio->HasDevice()) {
-        audio->onVoiceStarted = [self = engine::Ref<TraceRecorder>(this)](const engine::AudioClip& clip, double clock) {
-            if (self) self->Write("sound", {{"clip", clip.Name()}, {"start", clock}});
+        audio->onVoiceStarted = [self = engine::Ref<TraceRecorder>(this)](const engine::AudioClip& clip, double clock,
+                                                                           const engine::AudioSystem::VoiceParams& mixed) {
+            if (self) {
+                self->Write("sound", {{"clip", clip.Name()}, {"start", clock}, {"gain", mixed.gain}, {"pitch", mixed.pitch}});
+            }
         };
     }
     if (NetworkController* network = NetworkController::Instance(GetWorld())) {

@@ -51,6 +51,7 @@
 #include "ui/MenuButton.h"
 #include "scene/MainScene.h"
 #include "scene/SceneSettings.h"
+#include "scene/MenuMusic.h"
 #include "scene/Notices.h"
 #include "services/DataSourceFactory.h"
 #include <chrono>
@@ -611,6 +612,11 @@ struct GameRun {
         def.device.displayLanguageGiven = languageGiven;
         scene = MainScene::Build(world, def);
         for (int frame = 0; frame < 30; ++frame) world.Step(Frame);  // past the buttons' first debounce
+        wasSpeaking = Speaking();
+        gainWhileSpeaking = MusicGain();
+        // The hint's prompt, spoken when it first shows, to its end.
+        for (int frame = 0; frame < 600 && Speaking(); ++frame) world.Step(Frame);
+        world.Step(Frame);
     }
     ~GameRun() { TelvarEngine::ApplicationEvents::Of(world).NotifyQuitting(); }
 
@@ -642,6 +648,14 @@ struct GameRun {
         input->ReleaseMouseButton(engine::MouseButton::Left);
         world.Step(Frame);
     }
+    bool Speaking() {
+        for (const engine::AudioSource* voice : world.FindObjectOfType<VoiceMgr>()->voices) {
+            if (voice->IsPlaying()) return true;
+        }
+        return false;
+    }
+    bool wasSpeaking = false;
+    float gainWhileSpeaking = 0.0f;
     float MusicGain() { return TelvarEngine::SoundManager::Instance(world)->MusicSource()->MixedGain(); }
     float EffectsGain() {
         // Any sound of the game but the music, for instance a spoken prompt's source.
@@ -659,7 +673,10 @@ TEST(SettingsPage, TheMouseDragsTheVolumesAndAFlagSwitchesTheLanguageAtOnceAndTh
     std::filesystem::create_directories(folder);
     {
         GameRun run(folder, "English", false);
-        ASSERT_NEAR(run.MusicGain(), 0.5f, 1e-4f) << "the framework's default";
+        ASSERT_TRUE(run.wasSpeaking) << "the hint speaks at the start";
+        EXPECT_NEAR(run.gainWhileSpeaking, 0.5f * MenuMusic::UnderSpeech, 1e-4f) << "the music steps back under the words";
+        ASSERT_FALSE(run.Speaking());
+        ASSERT_NEAR(run.MusicGain(), 0.5f, 1e-4f) << "the framework's default, and back up after the words";
         run.Click("Settings");
         ASSERT_EQ(MenuBar::Instance(run.world)->ShownPanel(), "SettingsPanel");
         run.Drag("MusicVolume", 0.8f);

@@ -155,7 +155,11 @@ std::uint32_t AudioSystem::StartVoice(const std::shared_ptr<const AudioClip>& cl
     alSourcef(source, AL_SEC_OFFSET, offsetSeconds);
     alSourcePlay(source);
     device->voices[source] = clip;
-    if (onVoiceStarted) onVoiceStarted(*clip, VoiceStartClock(source, offsetSeconds, params.pitch));
+    if (onVoiceStarted) {
+        VoiceParams mixed = params;
+        mixed.gain = MixedGain(params);
+        onVoiceStarted(*clip, VoiceStartClock(source, offsetSeconds, params.pitch), mixed);
+    }
     return source;
 }
 

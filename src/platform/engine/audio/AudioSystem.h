@@ -42,8 +42,6 @@ public:
     /// without a device or without the clock. With the wave-file output it is the position in
     /// the written file, which is how tests find a sound in the recording.
     std::optional<double> DeviceClock() const;
-    /// Told of every voice that starts on the device, with the device clock at its start.
-    std::function<void(const AudioClip& clip, double deviceClock)> onVoiceStarted;
 
     /// Moves the listener and every source's voices to their transforms.
     void Render(World& world) override;
@@ -59,6 +57,9 @@ public:
         float minDistance = 1.0f;
         float maxDistance = 500.0f;
     };
+    /// Told of every voice that starts on the device, with the device clock at its start and
+    /// what it plays with (pitch, the mixed gain in `gain`).
+    std::function<void(const AudioClip& clip, double deviceClock, const VoiceParams& mixed)> onVoiceStarted;
     /// The gain the device mixes a voice with: its source's volume, its group's and the master
     /// volume together.
     float MixedGain(const VoiceParams& params) const;

@@ -82,7 +82,9 @@ TEST(WaveOutput, EachClipIsRecordedAtTheDeviceClockOfItsStart) {
         Application application = Headless(true);
         ASSERT_TRUE(application.Open());
         ASSERT_TRUE(application.GetAudio().HasDevice());
-        application.GetAudio().onVoiceStarted = [&](const AudioClip& clip, double clock) { started.emplace_back(clip.Name(), clock); };
+        application.GetAudio().onVoiceStarted = [&](const AudioClip& clip, double clock, const AudioSystem::VoiceParams&) {
+            started.emplace_back(clip.Name(), clock);
+        };
         World& world = application.GetWorld();
         auto* source = world.CreateGameObject("Speaker")->AddComponent<AudioSource>();
         // The mixer runs in real time, so the frames do too.
@@ -134,7 +136,7 @@ TEST(WaveOutput, AGroupsVolumeScalesItsVoicesInTheMixAtOnce) {
         ASSERT_TRUE(application.Open());
         AudioSystem& audio = application.GetAudio();
         ASSERT_TRUE(audio.HasDevice());
-        audio.onVoiceStarted = [&](const AudioClip&, double clock) { startedAt = clock; };
+        audio.onVoiceStarted = [&](const AudioClip&, double clock, const AudioSystem::VoiceParams&) { startedAt = clock; };
         World& world = application.GetWorld();
         auto* source = world.CreateGameObject("Speaker")->AddComponent<AudioSource>();
         source->clip = tone;
