@@ -45,8 +45,10 @@ protected:
     }
     void SetUp() override {
         BackendFixture::SetUp();
-        limits.handshakeSeconds = 3;
-        limits.idleSeconds = 3;
+        // Long enough to outlast opening the held connections one after another (500 TLS handshakes
+        // take about 2.5 s here, 3 s in a sanitized build), so that all of them are held at once.
+        limits.handshakeSeconds = 6;
+        limits.idleSeconds = 6;
         StartServer(100, false);
     }
 

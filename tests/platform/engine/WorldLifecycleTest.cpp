@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,13 @@ public:
     }
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
+    void OnDestroy() override {
+        Note("OnDestroy");
+        if (onDestroy) onDestroy();
+    }
 
     std::function<void()> onUpdate;
+    std::function<void()> onDestroy;
     int sizeSeenAtAwake = -1;
 
 private:
@@ -136,6 +141,25 @@ TEST(WorldLifecycle, DestroyImmediateAndComponentDestroy) {
     EXPECT_FALSE(objectRef);
     world.Step(0.016f);  // nothing left to call
     EXPECT_EQ(world.RootObjects().size(), 0u);
+}
+
+TEST(WorldLifecycle, AComponentSwitchedOnWhileItsObjectIsDestroyedStaysOff) {
+    // A hand holding something has its grab volume switched off; letting go in its OnDestroy, it
+    // switches the volume back on, which must not be enabled (and register anew) on its way out.
+    std::vector<std::string> journal;  // outlives the world, which reports into it
+    World world;
+    GameObject* hand = world.CreateGameObject("hand");
+    GameObject* volume = world.CreateGameObject("volume", hand->GetTransform());
+    auto* letsGo = hand->AddComponent<Recorder>(journal, "hand");
+    auto* switched = volume->AddComponent<Recorder>(journal, "volume");
+    switched->SetEnabled(false);
+    letsGo->onDestroy = [switched] { switched->SetEnabled(true); };
+    world.Step(0.016f);
+    journal.clear();
+
+    world.DestroyImmediate(hand);
+    EXPECT_EQ(journal, (std::vector<std::string>{"hand.OnDisable", "hand.OnDestroy", "volume.OnDestroy"}))
+        << "no OnEnable once the object is being destroyed";
 }
 
 TEST(WorldLifecycle, ActivationDrivesEnableAndDisable) {

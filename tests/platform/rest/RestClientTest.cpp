@@ -193,7 +193,9 @@ TEST_F(RestClientTest, RecordsAreSentCompactAndAnswersParsedByFieldName) {
 
 TEST_F(RestClientTest, MultipartSectionsArriveWithFileNameTypeAndExactBytes) {
     rest::RestClient client(Trusting());
-    const std::string picture("\x89PNG\r\n\x1a\n\0\0binary", 18);
+    // A PNG signature, two NULs and text: every byte must arrive, the NULs too.
+    constexpr char pictureBytes[] = "\x89PNG\r\n\x1a\n\0\0binary";
+    const std::string picture(pictureBytes, sizeof pictureBytes - 1);
     auto promise = client.PostForm(server->Url("/form"), {{"type_id", "0", "", ""},
                                                            {"path", "0", "", ""},
                                                            {"upload", picture, "20240101.png", "image/png"}});

@@ -19,7 +19,9 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
-    if (!awakeCalled || destroyPending) return;
+    // An object on its way out has had its OnDisable: nothing of it is enabled again (a hook that
+    // switches a sibling on during the object's OnDestroy would otherwise register it anew).
+    if (!awakeCalled || destroyPending || gameObject->IsDestroyPending()) return;
     if (value && !enableDelivered && gameObject->ActiveInHierarchy()) {
         enableDelivered = true;
         OnEnable();
