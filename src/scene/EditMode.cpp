@@ -44,6 +44,7 @@ void EditMode::Update() {
     for (Spawner* dispenser : {blockDispenser.Get(), targetDispenser.Get()}) {
         if (dispenser) dispenser->GetGameObject()->SetActive(now);
     }
+    if (tray) tray->SetActive(now);
 }
 
 }  // namespace tower

@@ -1,6 +1,7 @@
 #pragma once
 // The edit page's table: while the menu bar shows the edit page, the dispensers beside the tower
-// hand out blocks and a bear; leaving the page takes back the spares still in them and in the tray.
+// hand out blocks and a bear and the tray for spares stands on the table; leaving the page puts
+// both away and takes back the spares still in them.
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
@@ -18,6 +19,8 @@ class EditMode final : public engine::Component {
 public:
     engine::Ref<Spawner> blockDispenser;
     engine::Ref<Spawner> targetDispenser;
+    /// The tray for spares: on the table only while the page is up.
+    engine::Ref<engine::GameObject> tray;
 
     /// The edit page is up.
     static bool IsEditing(const engine::World& world);

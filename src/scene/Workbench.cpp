@@ -83,7 +83,7 @@ void DressBearStand(engine::World& world, engine::GameObject& dispenser, float t
     AddSlabs(world, dispenser, toTable, slabs, std::size(slabs), StandColor);
 }
 
-void BuildTray(engine::World& world) {
+engine::GameObject* BuildTray(engine::World& world) {
     engine::GameObject* tray = world.CreateGameObject("PieceTray");
     tray->GetTransform()->SetPosition(TrayPosition);
     const Vector3 s = TraySize;
@@ -108,6 +108,9 @@ void BuildTray(engine::World& world) {
     container->onExit.Add([](engine::Collider* piece) {
         if (piece) MarkSpare(*piece->GetGameObject(), false);
     });
+    // Put away until the edit page opens, like the dispensers.
+    tray->SetActive(false);
+    return tray;
 }
 
 BoundaryEnforcer* BuildPlayArea(engine::World& world) {
@@ -195,7 +198,7 @@ void Build(engine::World& world, EditMode& mode) {
         camera->AfterPhoto.Add([&world] { LightHovered(world, true); });
     }
     BuildDropEffects(world);
-    BuildTray(world);
+    mode.tray = BuildTray(world);
     BoundaryEnforcer* area = BuildPlayArea(world);
     const float tableTop = 0.8f;
     for (Spawner* dispenser : {mode.blockDispenser.Get(), mode.targetDispenser.Get()}) {

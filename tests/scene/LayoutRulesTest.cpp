@@ -18,6 +18,7 @@
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/LevelMgr.h"
+#include "game/Spawner.h"
 #include "game/TurnMgr.h"
 #include "localization/LocalizationContent.h"
 #include "localization/VEKLocalization.h"
@@ -40,8 +41,10 @@
 #include "platform/rooms/Server.h"
 #include "interaction/HintRender.h"
 #include "scene/DesktopFraming.h"
+#include "scene/EditMode.h"
 #include "scene/DesktopPointer.h"
 #include "scene/MainScene.h"
+#include "scene/Workbench.h"
 #include "ui/MenuBar.h"
 
 namespace tower {
@@ -201,6 +204,29 @@ protected:
         return r;
     }
 
+    /// What of the edit page's workbench is drawn: the tray, the dispensers and the pieces they hold.
+    std::vector<std::string> WorkbenchShown() const {
+        std::vector<std::string> shown;
+        for (const char* name : {"PieceTray", "Spawner", "TargetSpawner"}) {
+            const engine::GameObject* object = world.Find(name);
+            if (!object) continue;
+            for (const engine::MeshRenderer* mesh : object->GetComponentsInChildren<engine::MeshRenderer>()) {
+                if (mesh->Enabled() && mesh->GetGameObject()->ActiveInHierarchy()) {
+                    shown.push_back(name);
+                    break;
+                }
+            }
+        }
+        for (const char* tag : {"BlockItem", "Target"}) {
+            for (const engine::GameObject* piece : world.FindGameObjectsWithTag(tag)) {
+                if (!piece->IsDestroyPending() && piece->ActiveInHierarchy() && Workbench::IsSpare(*piece)) {
+                    shown.push_back("spare " + piece->Name());
+                }
+            }
+        }
+        return shown;
+    }
+
     static std::string Dump(const std::vector<ScreenRect>& items) {
         std::ostringstream out;
         for (const ScreenRect& r : items) out << "  " << r.name << " [" << r.x0 << ", " << r.y0 << " .. " << r.x1 << ", " << r.y1 << "]\n";
@@ -220,6 +246,13 @@ protected:
                 ASSERT_TRUE(VEKLocalization::ChangeLanguage(world, language));
                 Step(5);  // the view is fitted within three frames of a change
                 std::vector<ScreenRect> items = VisibleItems();
+                const std::vector<std::string> workbench = WorkbenchShown();
+                if (table) {
+                    EXPECT_EQ(workbench.size(), 5u) << "the tray, the rack and the stand and their two pieces: "
+                                                   << ::testing::PrintToString(workbench);
+                } else {
+                    EXPECT_TRUE(workbench.empty()) << "the workbench is put away: " << ::testing::PrintToString(workbench);
+                }
                 for (const std::string& name : expect) {
                     EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const ScreenRect& r) { return r.name == name; }))
                         << name << " is shown";
@@ -323,6 +356,12 @@ TEST_F(LayoutRules, EveryScreenFitsTheWindowWithNothingOverAnythingElseAndATallT
     bar->ShowSettingsPanel();
     CheckScreen("settings page", {bar->ShownPanel(), "UserProfilePanel", "LeaderBoardPanel"}, false);
     bar->ShowEditMenuPanel();
+    const auto* mode = world.FindObjectOfType<EditMode>();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_TRUE(StepUntil([&] {
+        return mode->blockDispenser && mode->blockDispenser->currentSpawn && mode->targetDispenser &&
+               mode->targetDispenser->currentSpawn;
+    })) << "the dispensers hand out their first pieces";
     CheckScreen("edit page", {"EditMenuPanel"}, false, true);
     bar->ShowMainMenuPanel();
 
