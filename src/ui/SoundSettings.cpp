@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/LocalSettings.h"
 #include "framework/SoundManager.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/World.h"
@@ -23,7 +24,9 @@ float SoundSettings::MusicVolume(engine::World& world) {
 }
 
 float SoundSettings::EffectsVolume(engine::World& world) {
-    return std::clamp(TelvarEngine::SoundManager::EffectVolume(world), 0.0f, 1.0f);
+    using TelvarEngine::SoundManager;
+    const float stored = TelvarEngine::LocalSettings::GetFloat(world, SoundManager::EffectVolumePref, -1.0f);
+    return stored < 0.0f ? DefaultEffectsVolume : std::clamp(stored, 0.0f, 1.0f);
 }
 
 void SoundSettings::SetMusicVolume(engine::World& world, float volume) {

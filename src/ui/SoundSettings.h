@@ -11,6 +11,10 @@ namespace tower {
 
 class SoundSettings {
 public:
+    /// The effects' volume until the player sets one: full, as the game's sounds are made (the
+    /// music starts at the framework's half).
+    static constexpr float DefaultEffectsVolume = 1.0f;
+
     static float MusicVolume(engine::World& world);
     static float EffectsVolume(engine::World& world);
     /// Stores the volume and plays the music at it at once.

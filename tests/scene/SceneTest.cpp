@@ -63,6 +63,7 @@
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/settings/Settings.h"
 #include "platform/engine/ui/UIText.h"
+#include "ui/SoundSettings.h"
 #include "ui/VolumeSlider.h"
 #include "interaction/AxisDragInteractable.h"
 #include <unistd.h>
@@ -682,7 +683,7 @@ TEST(SettingsPage, TheMouseDragsTheVolumesAndAFlagSwitchesTheLanguageAtOnceAndTh
         run.Drag("MusicVolume", 0.8f);
         EXPECT_NEAR(run.Slider("MusicVolume").Value(), 0.8f, 0.02f);
         EXPECT_NEAR(run.MusicGain(), 0.8f, 0.02f) << "the music is mixed at the new volume at once";
-        EXPECT_NEAR(run.EffectsGain(), 0.5f, 1e-4f) << "the effects keep theirs";
+        EXPECT_NEAR(run.EffectsGain(), SoundSettings::DefaultEffectsVolume, 1e-4f) << "the effects keep theirs";
         run.Drag("EffectsVolume", 0.2f);
         EXPECT_NEAR(run.audio->GroupVolume(engine::AudioGroup::Effects), 0.2f, 0.02f);
         EXPECT_NEAR(run.EffectsGain(), 0.2f, 0.02f);
