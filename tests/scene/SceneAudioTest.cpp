@@ -1,5 +1,5 @@
 // The main scene's own sounds through the real mixer, recorded by OpenAL Soft's wave-file output:
-// a block's knock as loud as its blow, and the time-up of a turn's countdown.
+// a block's knock as loud as its blow, the time-up of a turn's countdown and a round's points.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "WaveRecording.h"
 #include "framework/SoundManager.h"
 #include "game/GameTimer.h"
+#include "ui/PointsPresenter.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/GameObject.h"
@@ -75,12 +76,21 @@ TEST(SceneAudio, AKnockIsAsLoudAsItsBlowAndATurnsTimeUpSoundsInTheMix) {
         auto* timer = panel ? panel->GetComponentInChildren<GameTimer>() : nullptr;
         ASSERT_NE(timer, nullptr);
         timer->countDownTime = 0.5f;
+        PointsPresenter* points = nullptr;
+        bool pointsShown = false;
         const auto begin = std::chrono::steady_clock::now();
         auto previous = begin;
         for (double elapsed = 0.0; elapsed < 4.4;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             const auto now = std::chrono::steady_clock::now();
             elapsed = std::chrono::duration<double>(now - begin).count();
+            if (!pointsShown && elapsed > 2.1) {
+                engine::GameObject* board = world.Instantiate("ScorePoints", {0.3f, 1.2f, -0.3f}, engine::Quaternion::identity());
+                points = board ? board->GetComponentInChildren<PointsPresenter>() : nullptr;
+                ASSERT_NE(points, nullptr);
+                points->ShowNumber(100, 2.0f);
+                pointsShown = true;
+            }
             for (Drop& d : drops) {
                 if (d.body && elapsed > d.at) {
                     d.body->SetIsKinematic(false);
@@ -97,10 +107,14 @@ TEST(SceneAudio, AKnockIsAsLoudAsItsBlowAndATurnsTimeUpSoundsInTheMix) {
 
     std::vector<Voice> knocks;
     const Voice* timeUp = nullptr;
+    const Voice* points = nullptr;
     for (const Voice& v : voices) {
         if (v.clip == "Knock") knocks.push_back(v);
         if (v.clip == "TimeUp" && !timeUp) timeUp = &v;
+        if (v.clip == "Points" && !points) points = &v;
     }
+    ASSERT_NE(points, nullptr) << "the round's points were shown";
+    EXPECT_GT(recording->Match(*SoundBank::Points(), points->at - 0.01, points->at + 0.06), 0.8);
     ASSERT_NE(timeUp, nullptr) << "the countdown ran out";
     EXPECT_GT(recording->Match(*SoundBank::TimeUp(), timeUp->at - 0.01, timeUp->at + 0.06), 0.8);
 
