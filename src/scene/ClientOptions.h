@@ -5,11 +5,8 @@
 #include <optional>
 
 #include "MainScene.h"
-
-namespace engine {
-class CommandLine;
-class Config;
-}  // namespace engine
+#include "platform/engine/config/CommandLine.h"
+#include "platform/engine/config/Config.h"
 
 namespace tower {
 
