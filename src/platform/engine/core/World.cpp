@@ -401,8 +401,7 @@ void World::PerformSceneLoad(const std::string& name) {
         activeScene = name;
         scenes.Find(name)(*this);
     }
-    const auto listeners = sceneListeners;
-    for (const auto& [id, listener] : listeners) listener(name);
+    sceneLoaded.Invoke(name);
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -410,13 +409,11 @@ void World::DontDestroyOnLoad(GameObject* object) {
 }
 
 int World::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
-    const int id = nextListenerId++;
-    sceneListeners.emplace_back(id, std::move(listener));
-    return id;
+    return sceneLoaded.Add(std::move(listener));
 }
 
 void World::RemoveSceneLoadedListener(int id) {
-    std::erase_if(sceneListeners, [id](const auto& entry) { return entry.first == id; });
+    sceneLoaded.Remove(id);
 }
 
 GameObject* World::Find(std::string_view nameOrPath) const {

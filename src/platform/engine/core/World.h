@@ -11,6 +11,7 @@
 
 #include "../math/Quaternion.h"
 #include "../math/Vector3.h"
+#include "Event.h"
 #include "GameObject.h"
 #include "Routine.h"
 #include "Template.h"
@@ -54,7 +55,8 @@ public:
     const std::string& ActiveSceneName() const { return activeScene; }
     /// Keeps the object's root across scene loads.
     void DontDestroyOnLoad(GameObject* object);
-    /// Called after every scene load with the scene's name; returns an id for removal.
+    /// Called after every scene load with the scene's name; returns an id for removal. Added or
+    /// removed during a call, a listener follows Event's rule.
     int AddSceneLoadedListener(std::function<void(const std::string&)> listener);
     void RemoveSceneLoadedListener(int id);
 
@@ -182,8 +184,7 @@ private:
     SceneRegistry scenes;
     std::string activeScene;
     std::string sceneToLoad;
-    std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneListeners;
-    int nextListenerId = 1;
+    Event<const std::string&> sceneLoaded;
     std::vector<std::unique_ptr<WorldSystem>> systems;
     bool tearingDown = false;
 };
