@@ -3,6 +3,7 @@
 #include "NetworkController.h"
 #include "game/ConnectingGameState.h"
 #include "game/PlayerProperties.h"
+#include "lobby/LobbyMgr.h"
 #include "platform/engine/core/World.h"
 #include "platform/rooms/Client.h"
 #include "platform/rooms/RoomOptions.h"
@@ -17,6 +18,23 @@ void Connection::OnEnable() {
 
 void Connection::OnDisable() {
     if (rooms::Client* client = Client()) client->RemoveCallbackTarget(this);
+}
+
+void Connection::Start() {
+    if (LobbyMgr* lobby = LobbyMgr::Instance(GetWorld())) lobby->OnAccountGetted.Add(this, &Connection::OnAccountArrived);
+}
+
+void Connection::OnDestroy() {
+    if (LobbyMgr* lobby = LobbyMgr::Instance(GetWorld())) lobby->OnAccountGetted.Remove(this, &Connection::OnAccountArrived);
+}
+
+void Connection::OnAccountArrived() {
+    rooms::Client* client = Client();
+    if (!client || !client->InRoom() || !client->LocalPlayer()) return;
+    const std::string name = ConnectingGameState::PlayerName(GetWorld());
+    const rooms::Value* shown = client->LocalPlayer()->CustomProperties().Get(PlayerProperty::Name);
+    if (shown && shown->IsString() && shown->AsString() == name) return;
+    client->LocalPlayer()->SetCustomProperties(rooms::Table{{PlayerProperty::Name, name}});
 }
 
 void Connection::Connect(bool autoJoin) {

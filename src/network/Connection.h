@@ -1,6 +1,7 @@
 #pragma once
 // The connection-level steps with the room service: connect, then join a random room or create
 // one; leave; disconnect. Forwards the service's connection reports to the NetworkController.
+// The local player's name goes with the join and again when this device's account arrives later.
 
 #include "platform/engine/core/Component.h"
 #include "platform/rooms/Callbacks.h"
@@ -34,9 +35,13 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Start() override;
+    void OnDestroy() override;
 
 private:
     rooms::Client* Client() const;
+    /// The account's name in place of the stand-in the join carried, for the others' banners.
+    void OnAccountArrived();
 };
 
 }  // namespace tower

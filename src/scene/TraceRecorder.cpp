@@ -197,6 +197,18 @@ void TraceRecorder::LateUpdate() {
     WatchControls();
     WatchOwnTurn();
     WatchGrabs();
+    WatchBanner();
+}
+
+void TraceRecorder::WatchBanner() {
+    if (!banner) {
+        const engine::GameObject* object = GetWorld().Find("TurnBanner");
+        banner = object ? object->GetComponent<engine::TextMesh>() : nullptr;
+        if (!banner) return;
+    }
+    if (banner->text == bannerLine) return;
+    bannerLine = banner->text;
+    Write("banner", {{"text", bannerLine}});
 }
 
 void TraceRecorder::WatchGrabs() {

@@ -2,7 +2,8 @@
 // Writes what happens in a game as one JSON object a line, for bots and end-to-end tests:
 // state changes (by state class), panels and popups with their texts, the controls a window
 // shows with their rectangles (so a test can click them), turn changes, removals,
-// round results, the match result, the level list and its pictures as they arrive, every sound
+// the turn banner's line as it changes ({"event":"banner","text":LINE}), round results, the
+// match result, the level list and its pictures as they arrive, every sound
 // the device starts (with the device clock, also given on every line), every fingertip press
 // ({"event":"press","hand":"left"|"right","id":CONTROL}), every grab and release of a hand
 // ({"event":"grab"|"release","hand":"left"|"right","object":NAME}), and every log line
@@ -26,6 +27,7 @@
 
 namespace engine {
 class GameObject;
+class TextMesh;
 class Transform;
 }  // namespace engine
 namespace rooms {
@@ -72,6 +74,8 @@ private:
     void WatchOwnTurn();
     /// What each hand's interactor holds, as grab and release lines.
     void WatchGrabs();
+    /// The desktop view's turn banner, each time its line changes.
+    void WatchBanner();
     void WatchPanelsUnder(const engine::Transform* root, int depth);
     static std::string Texts(const engine::GameObject& panel);
     void WritePanel(const engine::GameObject& panel);
@@ -85,6 +89,8 @@ private:
     std::string state;
     std::string previousState;
     std::string turn;
+    engine::Ref<engine::TextMesh> banner;
+    std::string bannerLine;
     engine::Json lastTurn;      ///< before the latest change: the removal's author
     struct ShownPanel {
         engine::Ref<engine::GameObject> panel;

@@ -18,9 +18,10 @@ const std::vector<std::string> MatchFlags = {"--autoplay", "--quit-after-match",
 TEST(TwoPlayers, JoinerByMatchmakingRestartsTheMatchAndBothAgreeOnEveryResult) {
     E2eWorld world;
     ASSERT_FALSE(HasFailure()) << world.ServerLogs();
-    auto host = world.StartClient("host", MatchFlags);
+    const std::vector<std::string> flags = With(MatchFlags, {"--language", "English"});
+    auto host = world.StartClient("host", flags);
     ASSERT_TRUE(world.WaitForTrace("host", IsPlaying, 30s)) << world.TraceOf("host").Dump();
-    auto guest = world.StartClient("guest", With(MatchFlags, {"--join"}));
+    auto guest = world.StartClient("guest", With(flags, {"--join"}));
     const auto hostCode = host->Wait(150s);
     const auto guestCode = guest->Wait(30s);
     const Trace hostTrace = world.TraceOf("host");
@@ -36,6 +37,12 @@ TEST(TwoPlayers, JoinerByMatchmakingRestartsTheMatchAndBothAgreeOnEveryResult) {
     EXPECT_FALSE(guestTrace.Has("turn", "player", "Robot"));
     // Once the guest is in, the host's turns alternate between the two players only.
     EXPECT_TRUE(hostTrace.Events("turn").back()["player"].is_number());
+    // Each one's banner names the other (by its account's name, the serial here) on the other's
+    // turns: the join goes before the account arrives, whose name follows it.
+    EXPECT_TRUE(hostTrace.Has("banner", "text", "e2e-guest's turn")) << hostTrace.Dump();
+    EXPECT_TRUE(guestTrace.Has("banner", "text", "e2e-host's turn")) << guestTrace.Dump();
+    EXPECT_TRUE(guestTrace.Has("banner", "text", "Your turn"));
+    EXPECT_FALSE(guestTrace.Has("banner", "text", "The robot's turn"));
 
     ExpectRoundsFollowTheTurns(hostTrace);
     ExpectRoundsFollowTheTurns(guestTrace);
