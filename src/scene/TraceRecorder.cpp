@@ -165,6 +165,8 @@ void TraceRecorder::OnRoundEnded(rooms::Player* winner) {
     // Only the master keeps the round number; a joined player counts the rounds it saw.
     const bool master = client && client->IsMasterClient();
     const int round = master && model ? model->CurrentLevel() : roundsSeen;
+    // The block taken in the frame before goes in the trace before the round it ended.
+    WatchBlocks(state, level);
     ++roundsSeen;
     engine::Json fields = {{"round", round},
                            {"winner", PlayerLabel(winner)},
@@ -192,7 +194,7 @@ void TraceRecorder::LateUpdate() {
     ForwardLog();
     WatchState();
     WatchTurn();
-    WatchBlocks();
+    WatchBlocks(previousState, previousLevel);
     WatchPanels();
     WatchControls();
     WatchOwnTurn();
@@ -308,16 +310,20 @@ bool TraceRecorder::WriteBlocksOnScreen() {
     return true;
 }
 
-void TraceRecorder::WatchBlocks() {
+void TraceRecorder::WatchBlocks(const std::string& stateSeen, int levelSeen) {
     std::set<int> now;
     for (const engine::GameObject* block : GetWorld().FindGameObjectsWithTag("BlockItem")) {
         if (!block->IsDestroyPending()) now.insert(block->GetInstanceID());
     }
     engine::Json tower = TowerPoses();
+    const GameModel* model = GameModel::Instance(GetWorld());
+    const int levelNow = model ? model->CurrentLevel() : levelSeen;
     // A new round's tower replaces the old one in the frame the state changes, or within the state
-    // when a match restarts from the round it was in; either is no removal.
+    // when a match restarts from the round it was in; either is no removal. A block goes at the end
+    // of the frame it is taken in, so it counts when that frame was a playing one, even if the
+    // round ended in the next frame (a busy frame's catch-up steps land a falling target at once).
     const bool rebuilt = std::any_of(now.begin(), now.end(), [&](int id) { return !blocks.contains(id); });
-    if (state == "PlayingGameState" && previousState == state && previousLevel == level && !rebuilt) {
+    if (stateSeen == "PlayingGameState" && levelSeen == levelNow && !rebuilt) {
         for (const int id : blocks) {
             // The turn passes in the frame the block is taken, before it is gone.
             if (!now.contains(id)) Write("removal", {{"by", lastTurn}, {"blocks", now.size()}, {"tower", tower}});

@@ -64,7 +64,9 @@ private:
     void WatchLevels();
     void WatchState();
     void WatchTurn();
-    void WatchBlocks();
+    /// Writes the blocks gone since the last look; `stateSeen` and `levelSeen` are the state and
+    /// round of the frame they were last seen in.
+    void WatchBlocks(const std::string& stateSeen, int levelSeen);
     void WatchPanels();
     /// With a window: each control's window rectangle as it shows, moves or goes.
     void WatchControls();

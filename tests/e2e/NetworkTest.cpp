@@ -55,7 +55,11 @@ std::map<std::string, engine::Json> StandingTowers(const Trace& master, double c
         for (size_t i = 1; i + 1 < round.size(); ++i) {
             const bool settled =
                 round[i]["stillFor"].get<double>() >= stillFor || Creep(round[i - 1], round[i]) < creep;
-            if (settled && Creep(round[i], round[i + 1]) < creep) out[PiecesKey(round[i])] = round[i];
+            if (!settled || Creep(round[i], round[i + 1]) >= creep) continue;
+            engine::Json tower = round[i];
+            tower["creepBefore"] = Creep(round[i - 1], round[i]);
+            tower["creepAfter"] = Creep(round[i], round[i + 1]);
+            out[PiecesKey(round[i])] = std::move(tower);
         }
         round.clear();
     };
@@ -72,7 +76,7 @@ std::map<std::string, engine::Json> StandingTowers(const Trace& master, double c
 /// joiner showed it at the same removal. Returns how many towers were compared.
 int ExpectStandingTowersAgree(const Trace& master, const Trace& joiner, double tolerance) {
     constexpr double kStandingCreep = 0.005;  // metres between removals
-    constexpr double kStillFor = 1.0;         // seconds
+    constexpr double kStillFor = 2.0;         // seconds: a resting pose resent a few times over 30 % loss
     const auto standing = StandingTowers(master, kStandingCreep, kStillFor);
     int compared = 0;
     for (const auto& removal : joiner.Events("removal")) {
@@ -81,7 +85,9 @@ int ExpectStandingTowersAgree(const Trace& master, const Trace& joiner, double t
         ++compared;
         for (const auto& [id, p] : removal["tower"]["pieces"].items()) {
             EXPECT_LT(Distance(p, it->second["pieces"][id]), tolerance)
-                << "piece " << id << " at the joiner's removal at t = " << removal["t"];
+                << "piece " << id << " at the joiner's removal at t = " << removal["t"]
+                << "; the master's tower was still for " << it->second["stillFor"] << " s, its pieces moved up to "
+                << it->second["creepBefore"] << " m before and " << it->second["creepAfter"] << " m after";
         }
     }
     return compared;
