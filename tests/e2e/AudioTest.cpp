@@ -142,7 +142,13 @@ TEST(Audio, EverySoundOfAMatchIsHeardThroughTheMixerAtTheMomentsOfItsTrace) {
         ASSERT_EQ(rounds.size(), 1u) << trace.Dump();
         const double landed = Moment(rounds[0]);
         EXPECT_GT(recording->Match(*thud, landed - 0.15, landed + 0.05), Found);
-        EXPECT_LT(recording->Match(*zap, landed - 0.15, landed + 0.05), Absent);
+        // Not a zap, unless the last removal's zap still sounds there (the bear fell at once).
+        const bool zapNear = std::any_of(removals.begin(), removals.end(), [&](const engine::Json& removal) {
+            return Moment(removal) > landed - 0.15 - 0.3 - zap->Length() && Moment(removal) < landed + 0.05;
+        });
+        if (!zapNear) {
+            EXPECT_LT(recording->Match(*zap, landed - 0.15, landed + 0.05), Absent);
+        }
 
         // A fingertip's press clicks (a level slot snaps) where the trace says the control took it.
         for (const auto& press : trace.Events("press")) {
