@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "DesktopPointer.h"
+#include "EditMode.h"
 #include "MainScene.h"
 #include "game/TurnMgr.h"
 #include "platform/rooms/Client.h"
@@ -167,9 +168,13 @@ void DesktopFraming::Update() {
     ShowHints();
     if (legend) {
         // The scoring board has nothing to press; the result's page and the menus have buttons.
+        // The edit page says how the mouse carries a piece, which nothing else on it tells.
         const bool buttons = view == View::Menu || (view == View::Result && !page.empty());
-        const std::string text =
-            GetValueOf(GetWorld(), view == View::Match ? "ControlsLegend" : (buttons ? "MenuLegend" : "ViewLegend"));
+        const char* key = view == View::Match                                      ? "ControlsLegend"
+                          : view == View::Menu && EditMode::IsEditing(GetWorld()) ? "EditLegend"
+                          : buttons                                                ? "MenuLegend"
+                                                                                   : "ViewLegend";
+        const std::string text = GetValueOf(GetWorld(), key);
         if (legend->text != text) legend->text = text;
         legend->characterSize = LegendSize * std::min(1.0f, aspect / WideAspect);
     }

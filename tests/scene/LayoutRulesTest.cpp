@@ -362,7 +362,9 @@ TEST_F(LayoutRules, EveryScreenFitsTheWindowWithNothingOverAnythingElseAndATallT
         return mode->blockDispenser && mode->blockDispenser->currentSpawn && mode->targetDispenser &&
                mode->targetDispenser->currentSpawn;
     })) << "the dispensers hand out their first pieces";
-    CheckScreen("edit page", {"EditMenuPanel"}, false, true);
+    CheckScreen("edit page", {"EditMenuPanel", "ControlsLegend"}, false, true);
+    Step(2);
+    EXPECT_EQ(TextOf("ControlsLegend"), Localized("EditLegend")) << "the legend says how the mouse carries a piece";
     bar->ShowMainMenuPanel();
 
     ASSERT_NO_FATAL_FAILURE(StartMatch());
