@@ -254,6 +254,7 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
             auto* text = legend->AddComponent<engine::TextMesh>();
             text->text = rig ? VrSimControlsLegend : "";
             text->characterSize = 0.014f;
+            if (rig) text->fitWidth = VrSimLegendWidth;
             text->color = engine::Color{1.0f, 1.0f, 0.85f, 1.0f};
             BuildEditTable(world);
             if (!rig) {

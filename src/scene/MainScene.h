@@ -59,9 +59,13 @@ struct MainScene {
     static constexpr engine::Vector3 DesktopTurnTip{0.0f, 0.084f, 0.2f};
     /// Where the head-locked panels hang in front of the desktop camera, metres.
     static constexpr engine::Vector3 DesktopFrontUi{-0.38f, 0.02f, xr::FrontUiDistance};
+    /// In two lines, each narrower than a 4:3 window's view at the legend's distance.
     static constexpr const char* VrSimControlsLegend =
-        "Mouse: look   Arrows, W/S, wheel: move the hand (Shift: left hand)   Left click: grip   "
+        "Mouse: look   Arrows, W/S, wheel: move the hand (Shift: left hand)   Left click: grip\n"
         "Right click: trigger   F: A button   M: menu   Esc: free the mouse (click to take it back)";
+    /// Metres: how wide the simulated headset's legend may be, 0.5 m from the eye (a 4:3 view
+    /// is 0.77 m wide there).
+    static constexpr float VrSimLegendWidth = 0.7f;
     /// The simulated headset's eyes (tracking space at seat 0, metres): a step back from the
     /// table's edge, so the menu pages and the tower share the view.
     static constexpr engine::Vector3 VrSimHeadPosition{0.0f, 1.55f, -0.2f};

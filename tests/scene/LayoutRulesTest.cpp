@@ -453,3 +453,45 @@ TEST_F(LayoutRules, TheMenuSaysSigningInUntilTheBootstrapHasReallyFailed) {
 
 }  // namespace
 }  // namespace tower
+
+namespace tower {
+namespace {
+
+TEST(HeadsetLayout, TheControlsLegendIsWholeInTheWindowAtEveryShape) {
+    engine::World world;
+    world.AddSystem<engine::Input>();
+    MainSceneDef def;
+    def.backend.address = "https://127.0.0.1:9/";
+    def.dataFolder = std::filesystem::temp_directory_path() / "blocktower-headset-layout-test";
+    def.vrSim = true;
+    const MainScene scene = MainScene::Build(world, def);
+    world.Step(Frame);
+    const engine::GameObject* legend = world.Find("ControlsLegend");
+    ASSERT_NE(legend, nullptr);
+    const auto* mesh = legend->GetComponent<engine::TextMesh>();
+    ASSERT_FALSE(mesh->text.empty());
+    engine::GlyphAtlas atlas(engine::Font::LoadDefault(32));
+    engine::TextStyle style;
+    style.size = mesh->characterSize;
+    style.anchor = mesh->anchor;
+    style.fitWidth = mesh->fitWidth;
+    const engine::TextLayoutResult layout = engine::LayoutText(atlas, mesh->text, style);
+    ASSERT_FALSE(layout.glyphs.empty());
+    for (const WindowSize size : Sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        scene.desktopCamera->SetPixelSize(size.width, size.height);
+        ScreenRect r{"legend"};
+        for (const engine::PlacedGlyph& g : layout.glyphs) {
+            r.Add(*scene.desktopCamera, legend->GetTransform()->TransformPoint({g.min.x, g.min.y, 0.0f}));
+            r.Add(*scene.desktopCamera, legend->GetTransform()->TransformPoint({g.max.x, g.max.y, 0.0f}));
+        }
+        EXPECT_TRUE(r.inFront);
+        EXPECT_GE(r.x0, 0.0f);
+        EXPECT_GE(r.y0, 0.0f);
+        EXPECT_LE(r.x1, static_cast<float>(size.width));
+        EXPECT_LE(r.y1, static_cast<float>(size.height));
+    }
+}
+
+}  // namespace
+}  // namespace tower
