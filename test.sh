@@ -21,5 +21,10 @@ if [ "${BLOCKTOWER_SANITIZE_TESTS:-0}" = 1 ]; then
   cmake --build "$sanitized" -j "$jobs"
   export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  # Mesa's software rasteriser keeps worker threads (one set per core) and a shader-cache thread
+  # alive until its own exit handler stops them, while LeakSanitizer's exit check is suspending
+  # every thread: now and then that check then crashes. Drawing in the calling thread with no
+  # shader cache leaves no driver thread running at exit; the pictures are the same.
+  export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
   ctest --test-dir "$sanitized" --output-on-failure -j "$jobs" -E '^e2e_' "$@"
 fi
