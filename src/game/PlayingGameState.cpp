@@ -60,6 +60,10 @@ void PlayingGameState::SomeoneConnectedMessage(rooms::Player* player) {
         model.InitRoundData();
         model.RemoveDummyPlayer();
         KeepMatchPlayable(world);
+        // The joiner hears of the turn only when it passes: a turn under way when it came would
+        // show it no banner, no outline and no timer until then.
+        TurnMgr* turns = TurnMgr::Instance(world);
+        if (turns && turns->CurrentPlayer()) turns->ChangePlayerTo(turns->CurrentPlayer());
     }
 }
 

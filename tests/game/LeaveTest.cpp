@@ -311,6 +311,18 @@ TEST(JoinMoments, ASecondPlayerRestartsTheMatchAtAnyMomentAndBothFinishIt) {
     }
 }
 
+TEST(JoinMoments, AGuestComingDuringTheHostsTurnIsToldWhoseTurnItIsAtOnce) {
+    Match m;
+    m.Start();
+    ASSERT_TRUE(m.host.Turns().ShouldPlay(m.host.Room().LocalPlayer())) << "the match opens on the host's turn";
+    m.Join();
+    // Nobody touches a block, and the turn's countdown is longer than this: the turn stays the host's.
+    ASSERT_TRUE(m.h.StepUntil(
+        [&] { return m.guest->StateName() == "PlayingGameState" && m.guest->Turns().CurrentPlayer() != nullptr; }, 240))
+        << "the guest knows whose turn it is (its banner, outline and timer follow it)";
+    EXPECT_EQ(m.guest->Turns().CurrentPlayer()->ActorNumber(), m.host.Room().LocalPlayer()->ActorNumber());
+}
+
 }  // namespace
 }  // namespace tower::test
 
