@@ -24,24 +24,24 @@ void Container::Exit(engine::Collider* other) {
 }
 
 void Container::OnTriggerEnter(engine::Collider* other) {
-    engine::Log("OnTriggerEnter:{0}", other->Name());
+    engine::LogDebug("OnTriggerEnter:{0}", other->Name());
     Enter(other);
 }
 
 void Container::OnTriggerExit(engine::Collider* other) {
-    engine::Log("OnTriggerExit:{0}", other->Name());
+    engine::LogDebug("OnTriggerExit:{0}", other->Name());
     Exit(other);
 }
 
 void Container::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.collider) return;
-    engine::Log("OnCollisionEnter:{0}", collision.collider->Name());
+    engine::LogDebug("OnCollisionEnter:{0}", collision.collider->Name());
     Enter(collision.collider);
 }
 
 void Container::OnCollisionExit(const engine::Collision& collision) {
     if (!collision.collider) return;
-    engine::Log("OnCollisionExit:{0}", collision.collider->Name());
+    engine::LogDebug("OnCollisionExit:{0}", collision.collider->Name());
     Exit(collision.collider);
 }
 

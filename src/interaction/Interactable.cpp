@@ -39,7 +39,7 @@ void Interactable::Start() {
 void Interactable::FixedUpdate() { ProcessInteractable(); }
 
 void Interactable::OnSelectEnter(Interactor* interactor) {
-    engine::Log("OnSelectEnter");
+    engine::LogDebug("OnSelectEnter");
     isSelected = true;
     Vibrate(*this, 0.05f, 0.2f, interactor);
     Highlight(false);
@@ -47,7 +47,7 @@ void Interactable::OnSelectEnter(Interactor* interactor) {
 }
 
 void Interactable::OnSelectExit(Interactor* interactor) {
-    engine::Log("OnSelectExit");
+    engine::LogDebug("OnSelectExit");
     isSelected = false;
     Vibrate(*this, 0.0f, 0.0f, interactor);
     Highlight(false);
@@ -55,13 +55,13 @@ void Interactable::OnSelectExit(Interactor* interactor) {
 }
 
 void Interactable::OnHoverEnter(Interactor* interactor) {
-    engine::Log("OnHoverEnter");
+    engine::LogDebug("OnHoverEnter");
     isHovered = true;
     m_OnHoverEnter.Invoke(interactor);
 }
 
 void Interactable::OnHoverExit(Interactor* interactor) {
-    engine::Log("OnHoverExit");
+    engine::LogDebug("OnHoverExit");
     isHovered = false;
     Highlight(false);
     m_OnHoverExit.Invoke(interactor);

@@ -35,7 +35,7 @@ Interactable* Interactor::CandidateOf(const engine::Collider* other) const {
 bool Interactor::Holding() const { return m_interactedObj.Get() != nullptr; }
 
 void Interactor::CandidateEntered(Interactable& interactable) {
-    engine::Log("Interactable:{0}", interactable.Name());
+    engine::LogDebug("Interactable:{0}", interactable.Name());
     interactable.OnHoverEnter(this);
     if (Interactable* closest = GetClosestInteractable()) {
         if (Interactable* previous = m_hoveredObj.Get()) previous->Highlight(false);
@@ -46,7 +46,7 @@ void Interactor::CandidateEntered(Interactable& interactable) {
 
 void Interactor::CandidateLeft(Interactable& interactable, bool wasCounted) {
     if (m_hoveredObj == &interactable) m_hoveredObj.Reset();
-    engine::Log("Interactable:{0}", interactable.Name());
+    engine::LogDebug("Interactable:{0}", interactable.Name());
     if (wasCounted) interactable.OnHoverExit(this);
 }
 
@@ -63,13 +63,13 @@ void Interactor::GrabBegin() {
     Interactable* closest = GetClosestInteractable();
     GrabVolumeEnable(false);
     if (!closest) return;
-    engine::Log("closestInteractable:{0}", closest->Name());
+    engine::LogDebug("closestInteractable:{0}", closest->Name());
     if (Interactor* holder = closest->interactedBy(); holder && holder != this) holder->Offhand(closest);
     m_interactedObj = closest;
     closest->GrabBegin(this);
     closest->OnSelectEnter(this);
     if (!render) render = GetComponent<engine::MeshRenderer>();
-    engine::Log("grab begin render:{0}", render ? render->Name() : std::string("null"));
+    engine::LogDebug("grab begin render:{0}", render ? render->Name() : std::string("null"));
     if (render) render->SetEnabled(false);
 }
 

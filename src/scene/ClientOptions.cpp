@@ -40,6 +40,7 @@ void DeclareClientOptions(engine::CommandLine& cli) {
     cli.Option("name", "Player name in rooms");
     cli.Option("pace", "realtime, or fast: fixed frame time without waiting (headless)");
     cli.Option("log-file", "Also write the log to this file");
+    cli.Switch("log-debug", "Also log what happens every few frames (a hand's touches and grabs)");
     cli.Switch("vr-sim", "Simulated headset: the mouse turns the head, keys move and close the hands");
     cli.Switch("test-scene", "Show the engine's test scene (a lit box and two lines of text) instead of the game");
 }

@@ -224,3 +224,26 @@ TEST(Interactable, HighlightSetsTheEmissionOfEveryRenderer) {
     box->Highlight(false);
     EXPECT_EQ(renderer->GetMaterial()->EmissionColor(), engine::Color::black());
 }
+
+// A hand brushing past things touches them every few frames: those lines are debug lines, written
+// only when debug logging is on.
+TEST(Interactor, TouchesAndGrabsAreLoggedAtDebugLevelOnly) {
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "debug on" : "debug off");
+        engine::SetDebugLogEnabled(debug);
+        engine::LogCapture log;
+        InteractionWorld w;
+        auto* box = w.MakeBox<Recorder>("box", InteractionWorld::Beside(w.right));
+        w.world.Step(Frame);
+        w.Touch(w.right, box);
+        w.right->OnTriggerExit(box->GetComponent<engine::Collider>());
+        EXPECT_EQ(log.Count("Interactable:box"), debug ? 2 : 0) << "trigger enter and exit";
+        w.Touch(w.right, box);
+        w.Grip(w.right, 0.8f);
+        w.Grip(w.right, 0.1f);
+        EXPECT_EQ(log.Contains("closestInteractable:box"), debug);
+        EXPECT_EQ(log.Contains("OnHoverEnter"), debug);
+        EXPECT_EQ(log.Contains("OnSelectEnter"), debug);
+    }
+    engine::SetDebugLogEnabled(false);
+}

@@ -79,6 +79,7 @@ int main(int argc, char** argv, char** envp) {
         return 1;
     }
     if (const std::string logFile = config.GetString("log-file"); !logFile.empty()) engine::SetLogFile(logFile);
+    engine::SetDebugLogEnabled(config.GetBool("log-debug"));
     // Before any window: a backend the game would talk to in the clear is refused outright.
     if (auto checked = tower::BackendConfig::FromConfig(config).CheckAddress(); !checked) {
         engine::LogError("blocktower: --backend: {0}", checked.error());

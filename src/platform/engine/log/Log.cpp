@@ -21,6 +21,7 @@ struct LogState {
     std::shared_ptr<spdlog::logger> logger;
     std::vector<LogCapture*> captures;
     std::atomic<bool> enabled{true};
+    std::atomic<bool> debug{false};
 };
 
 LogState& State() {
@@ -32,6 +33,14 @@ LogState& State() {
 
 void SetLogEnabled(bool enabled) { State().enabled = enabled; }
 bool IsLogEnabled() { return State().enabled; }
+
+void SetDebugLogEnabled(bool enabled) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.debug = enabled;
+    s.logger->set_level(enabled ? spdlog::level::debug : spdlog::level::info);
+}
+bool IsDebugLogEnabled() { return State().enabled && State().debug; }
 
 void SetLogFile(const std::string& path) {
     auto& s = State();
@@ -52,9 +61,10 @@ void SetLogFile(const std::string& path) {
 
 void WriteLog(LogLevel level, std::string_view message) {
     auto& s = State();
-    if (!s.enabled) return;
+    if (!s.enabled || (level == LogLevel::Debug && !s.debug)) return;
     std::lock_guard lock(s.mutex);
     switch (level) {
+        case LogLevel::Debug: s.logger->debug(message); break;
         case LogLevel::Info: s.logger->info(message); break;
         case LogLevel::Warning: s.logger->warn(message); break;
         case LogLevel::Error: s.logger->error(message); break;

@@ -1,5 +1,6 @@
 #pragma once
-// The game's log: Log, LogWarning, LogError over spdlog, with one switch for all of it.
+// The game's log: LogDebug, Log, LogWarning, LogError over spdlog, with one switch for all of it.
+// Debug lines (what happens every few frames: a hand's touches) are dropped unless asked for.
 // Messages take "{0}"-style arguments.
 
 #include <fmt/format.h>
@@ -10,18 +11,27 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 void SetLogEnabled(bool enabled);
 bool IsLogEnabled();
+/// Whether debug lines are written (off by default).
+void SetDebugLogEnabled(bool enabled);
+bool IsDebugLogEnabled();
 /// Also writes to this file (created or appended); empty turns the file off.
 void SetLogFile(const std::string& path);
 void WriteLog(LogLevel level, std::string_view message);
 
+inline void LogDebug(std::string_view message) { WriteLog(LogLevel::Debug, message); }
 inline void Log(std::string_view message) { WriteLog(LogLevel::Info, message); }
 inline void LogWarning(std::string_view message) { WriteLog(LogLevel::Warning, message); }
 inline void LogError(std::string_view message) { WriteLog(LogLevel::Error, message); }
 
+template <class... Args>
+    requires(sizeof...(Args) > 0)
+void LogDebug(fmt::format_string<Args...> pattern, Args&&... args) {
+    if (IsDebugLogEnabled()) WriteLog(LogLevel::Debug, fmt::format(pattern, std::forward<Args>(args)...));
+}
 template <class... Args>
     requires(sizeof...(Args) > 0)
 void Log(fmt::format_string<Args...> pattern, Args&&... args) {
