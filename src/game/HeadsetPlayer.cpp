@@ -1,5 +1,7 @@
 #include "HeadsetPlayer.h"
 
+#include "Wand.h"
+#include "interaction/InteractableButton.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/render/MeshRenderer.h"
@@ -20,14 +22,42 @@ void HeadsetPlayer::Awake() {
     rightController = root->Find(paths.controller);
 }
 
+namespace {
+
+/// A control a finger could press now is up somewhere in the scene.
+bool MenuControlsUp(const engine::World& world) {
+    for (const InteractableButton* control : world.FindObjectsOfType<InteractableButton>()) {
+        if (control->IsActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void HeadsetPlayer::GameSetup() {
     BasePlayer::GameSetup();
+    inMatch = true;
+    handOut = false;
     RenderRightController(false);
 }
 
 void HeadsetPlayer::MenuSetup() {
     BasePlayer::MenuSetup();
+    inMatch = false;
+    handOut = true;
     RenderRightController(true);
+}
+
+void HeadsetPlayer::Update() {
+    BasePlayer::Update();
+    if (!inMatch) return;
+    if (const bool out = MenuControlsUp(GetWorld()); out != handOut) SetHandOut(out);
+}
+
+void HeadsetPlayer::SetHandOut(bool out) {
+    handOut = out;
+    RenderRightController(out);
+    for (Wand* wand : GetWands()) wand->GetGameObject()->SetActive(!out);
 }
 
 void HeadsetPlayer::RenderRightController(bool visible) {

@@ -1,6 +1,8 @@
 #pragma once
 // A rig bound to a headset SDK's camera rig, found by its scene name: the wand follows the right
-// controller's grip point, and the controller model is hidden during a match.
+// controller's grip point, and the controller model is hidden during a match. Whenever menu
+// controls are up in a match (the result panel, a popup's buttons) the hand is shown and the wand
+// put away, so the finger that presses them can be seen; they go back when the controls go.
 
 #include <string>
 
@@ -19,8 +21,11 @@ public:
     engine::Vector3 GetWandPosition(int gunIndex) const override;
     engine::Quaternion GetWandRotation(int gunIndex) const override;
     void RenderRightController(bool visible);
+    /// Whether the hand is out for menu controls (in the menu, or over controls in a match).
+    bool HandOut() const { return handOut; }
 
     void Awake() override;
+    void Update() override;
 
 protected:
     struct SdkPaths {
@@ -30,6 +35,12 @@ protected:
         std::string controller;
     };
     virtual SdkPaths Paths() const = 0;
+
+private:
+    /// Shows the hand and puts the wand away, or the other way round.
+    void SetHandOut(bool out);
+    bool inMatch = false;
+    bool handOut = false;
 };
 
 /// PICO headsets.

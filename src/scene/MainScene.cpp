@@ -5,6 +5,7 @@
 
 #include "DesktopFraming.h"
 #include "DesktopPointer.h"
+#include "HeadsetHints.h"
 #include "TurnBanner.h"
 #include "Workbench.h"
 #include "interaction/SimulatedHeadset.h"
@@ -91,14 +92,12 @@ float MainScene::VrSimStartPitch(const engine::World& world) {
         const float ahead = std::max(0.05f, at.z - eyes.z);
         return std::atan2(eyes.y - at.y, ahead) * engine::Mathf::Rad2Deg;
     };
-    const engine::Vector3 towerMiddle{TableTop.x, TableTop.y + 0.2f, TableTop.z};
     const engine::GameObject* bar = world.Find("MenuBar");
     const engine::Transform* page = bar ? bar->GetTransform()->Find("MainMenuPanel") : nullptr;
-    const float toTower = down(towerMiddle);
-    if (!page) return toTower;
-    const float toMenu = down(page->Position());
-    // Half way between, but never so low that the menu leaves the top of the view.
-    return std::min((toTower + toMenu) * 0.5f, toMenu + VrSimMenuMargin);
+    if (!page) return down({TableTop.x, TableTop.y + 0.2f, TableTop.z});
+    // The menu page below the middle of the view, the panels above it (the welcome, the profile
+    // and the leaderboard) whole above it, the tower in between.
+    return down(page->Position()) - VrSimMenuBelowMiddle;
 }
 
 void MainScene::RegisterBlockTemplates(engine::World& world) {
@@ -238,6 +237,7 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
             engine::GameObject* eye = world.CreateGameObject("DesktopCamera", rig ? rig->Head() : nullptr);
             eye->SetTag("MainCamera");
             scene.desktopCamera = eye->AddComponent<engine::Camera>();
+            if (rig) scene.desktopCamera->fieldOfView = VrSimFieldOfView;
             // The player hears from the eyes, so a knock on the far side of the table sounds far.
             eye->AddComponent<engine::AudioListener>();
             if (!rig) {
@@ -250,13 +250,14 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
             // The controls legend rides with the desktop camera, low in its view.
             engine::GameObject* legend = world.CreateGameObject("ControlsLegend", eye->GetTransform());
             // Close to the eye, so that no part of the table comes between them.
-            legend->GetTransform()->SetLocalPosition(rig ? engine::Vector3{0.0f, -0.2f, 0.5f} : DesktopLegend);
+            legend->GetTransform()->SetLocalPosition(rig ? VrSimLegend : DesktopLegend);
             auto* text = legend->AddComponent<engine::TextMesh>();
             text->text = rig ? VrSimControlsLegend : "";
             text->characterSize = 0.014f;
             if (rig) text->fitWidth = VrSimLegendWidth;
             text->color = engine::Color{1.0f, 1.0f, 0.85f, 1.0f};
             BuildEditTable(world);
+            if (rig) eye->AddComponent<HeadsetHints>();
             if (!rig) {
                 auto* pointer = eye->AddComponent<DesktopPointer>();
                 pointer->camera = scene.desktopCamera;

@@ -69,9 +69,14 @@ struct MainScene {
     /// The simulated headset's eyes (tracking space at seat 0, metres): a step back from the
     /// table's edge, so the menu pages and the tower share the view.
     static constexpr engine::Vector3 VrSimHeadPosition{0.0f, 1.55f, -0.2f};
-    /// Degrees the menu page may sit above the middle of the view at start (the view's half
-    /// height is 30).
-    static constexpr float VrSimMenuMargin = 22.0f;
+    /// The simulated headset's vertical field of view, degrees: a headset's, so the panels round
+    /// the menu are in view together as they are in a headset.
+    static constexpr float VrSimFieldOfView = 90.0f;
+    /// Degrees the menu page sits below the middle of the view at start.
+    static constexpr float VrSimMenuBelowMiddle = 17.0f;
+    /// Where the controls legend hangs in front of the simulated headset's eyes, metres: low in
+    /// the view, below the menu page and the hand's hint.
+    static constexpr engine::Vector3 VrSimLegend{0.0f, -0.4f, 0.5f};
     static constexpr engine::Vector3 BlockDispenserPosition{0.3f, 0.8135f, 0.45f};
     static constexpr engine::Vector3 TargetDispenserPosition{0.3f, 0.8205f, 0.6f};
     /// Picture size of the level camera, pixels.

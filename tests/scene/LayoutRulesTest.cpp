@@ -39,9 +39,16 @@
 #include "platform/engine/ui/UIText.h"
 #include "platform/rooms/Client.h"
 #include "platform/rooms/Server.h"
+#include "game/HeadsetPlayer.h"
+#include "game/Wand.h"
+#include "interaction/HandEvents.h"
+#include "interaction/HandModel.h"
 #include "interaction/HintRender.h"
+#include "interaction/InteractableButton.h"
 #include "scene/DesktopFraming.h"
 #include "scene/EditMode.h"
+#include "scene/HandPlayer.h"
+#include "scene/HandSteering.h"
 #include "scene/DesktopPointer.h"
 #include "scene/MainScene.h"
 #include "scene/Workbench.h"
@@ -94,6 +101,7 @@ protected:
         def.rooms.serverHost = "127.0.0.1";
         def.rooms.serverPort = server->Port();
         def.settings.winScreenTimeout = 4.0f;
+        def.vrSim = vrSim;
         scene = MainScene::Build(world, def);
         Step(1);
         auto* store = world.FindObjectOfType<VEKLocalization>(true);
@@ -227,6 +235,8 @@ protected:
         return shown;
     }
 
+    static bool RidesWithThePlayer(const ScreenRect& r) { return r.name == "Canvas" || r.name == "ControlsLegend"; }
+
     static std::string Dump(const std::vector<ScreenRect>& items) {
         std::ostringstream out;
         for (const ScreenRect& r : items) out << "  " << r.name << " [" << r.x0 << ", " << r.y0 << " .. " << r.x1 << ", " << r.y1 << "]\n";
@@ -237,6 +247,8 @@ protected:
     /// and nothing lies over anything else; `expect` names what must be there.
     void CheckScreen(const std::string& screen, const std::vector<std::string>& expect, bool match, bool table = false) {
         for (const WindowSize size : Sizes) {
+            // The simulated headset's window is a headset's wide view.
+            if (vrSim && size.width * 9 != size.height * 16) continue;
             for (const Language language : Languages) {
                 std::ostringstream where;
                 where << screen << ", " << size.width << "x" << size.height << ", "
@@ -257,7 +269,7 @@ protected:
                     EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const ScreenRect& r) { return r.name == name; }))
                         << name << " is shown";
                 }
-                if (match) {
+                if (match && !vrSim) {
                     const ScreenRect tower = Tower();
                     EXPECT_GE(tower.y1 - tower.y0, static_cast<float>(size.height) / 3.0f) << "the tower's share of the height";
                     items.push_back(tower);
@@ -272,6 +284,10 @@ protected:
                     EXPECT_LE(a.x1, static_cast<float>(size.width)) << a.name;
                     EXPECT_LE(a.y1, static_cast<float>(size.height)) << a.name;
                     for (size_t j = i + 1; j < items.size(); ++j) {
+                        // In the headset the panels stand round the player, turned towards the
+                        // eyes, where their outlines' boxes meet; what rides with the hand or the
+                        // head (the hint, the legend) must still cover none of them.
+                        if (vrSim && !RidesWithThePlayer(a) && !RidesWithThePlayer(items[j])) continue;
                         EXPECT_FALSE(Overlap(a, items[j])) << a.name << " overlaps " << items[j].name;
                     }
                 }
@@ -312,7 +328,7 @@ protected:
         round.info = *text;
         LevelMgr::Instance(world)->roundLevels = {round};
         GameController::Instance(world)->StartNewGame();
-        ASSERT_TRUE(StepUntil([&] { return MyTurn() && Tower().y1 > 0.0f; })) << State();
+        ASSERT_TRUE(StepUntil([&] { return MyTurn() && (vrSim || Tower().y1 > 0.0f); })) << State();
     }
 
     std::string TextOf(const char* object) const {
@@ -334,6 +350,7 @@ protected:
         return {best, point};
     }
 
+    bool vrSim = false;
     double now = 100.0;
     std::unique_ptr<rooms::Server> server;
     engine::World world;
@@ -341,6 +358,92 @@ protected:
     MainScene scene;
     std::unique_ptr<engine::GlyphAtlas> atlas = std::make_unique<engine::GlyphAtlas>(engine::Font::LoadDefault(32));
 };
+
+/// The same rules in the simulated headset, from the pose every start faces, with the hand's
+/// fingertip pressing the controls.
+class HeadsetLayoutRules : public LayoutRules {
+protected:
+    HeadsetLayoutRules() { vrSim = true; }
+    void SetUp() override {
+        LayoutRules::SetUp();
+        engine::GameObject* bot = world.CreateGameObject("Hands");
+        steering = bot->AddComponent<HandSteering>();
+        steering->input = input;
+        hand = bot->AddComponent<HandPlayer>();
+        hand->hands = steering;
+        HandEvents::Of(world).onPress.Add([this](xr::Hand, const std::string& id) { presses.push_back(id); });
+        Step(60);
+    }
+    void Poke(const std::string& name) {
+        InteractableButton* found = nullptr;
+        for (InteractableButton* control : world.FindObjectsOfType<InteractableButton>()) {
+            if (control->GetGameObject()->Name() == name) found = control;
+        }
+        ASSERT_NE(found, nullptr) << name << " shows";
+        ASSERT_TRUE(hand->Poke(*found));
+        ASSERT_TRUE(StepUntil([&] { return !hand->Busy(); }, 900));
+        ASSERT_FALSE(presses.empty());
+        EXPECT_EQ(presses.back(), name);
+    }
+    bool HintShown() const {
+        const auto hints = world.FindObjectsOfType<HintRender>();
+        return std::any_of(hints.begin(), hints.end(), [](const HintRender* h) { return h->IsShown(); });
+    }
+    /// The right hand's model is drawn and no wand of the player's is out.
+    bool HandOut() const {
+        const engine::GameObject* right = world.Find("CustomHandRight");
+        if (!right) return false;
+        const auto renderers = right->GetComponentsInChildren<engine::MeshRenderer>();
+        const bool drawn = !renderers.empty() && std::all_of(renderers.begin(), renderers.end(),
+                                                            [](const engine::MeshRenderer* r) { return r->Enabled(); });
+        for (const Wand* wand : world.FindObjectsOfType<Wand>()) {
+            if (wand->GunIndex != Wand::RobotGunIndex) return false;
+        }
+        return drawn;
+    }
+    HandSteering* steering = nullptr;
+    HandPlayer* hand = nullptr;
+    std::vector<std::string> presses;
+};
+
+TEST_F(HeadsetLayoutRules, EveryPanelIsWholeInViewFromTheStartPoseTheHandIsOutForControlsAndHintsGoWhenDone) {
+    MenuBar* bar = MenuBar::Instance(world);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(HintShown()) << "the menu says how to choose";
+    CheckScreen("main menu", {"MainMenuPanel", "UserProfilePanel", "LeaderBoardPanel", "Canvas", "ControlsLegend"}, false);
+    EXPECT_TRUE(HandOut());
+    ASSERT_NO_FATAL_FAILURE(Poke("NewMatch"));
+    ASSERT_EQ(bar->ShownPanel(), "LoadMenuPanel");
+    EXPECT_FALSE(HintShown()) << "gone with the first press";
+    CheckScreen("level page", {"LoadMenuPanel", "UserProfilePanel", "LeaderBoardPanel"}, false);
+    bar->ShowSettingsPanel();
+    CheckScreen("settings page", {bar->ShownPanel(), "UserProfilePanel", "LeaderBoardPanel"}, false);
+    bar->ShowEditMenuPanel();
+    Step(30);  // the dispensers hand out their first pieces
+    CheckScreen("edit page", {"EditMenuPanel"}, false, true);
+    bar->ShowMainMenuPanel();
+
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    Step(10);
+    CheckScreen("match, your turn", {"TimePanel"}, true);
+    EXPECT_FALSE(HintShown()) << "no menu hint over the tower";
+    EXPECT_FALSE(HandOut()) << "the wand is in the hand";
+    engine::GameObject* bear = world.FindWithTag("Target");
+    ASSERT_NE(bear, nullptr);
+    bear->GetComponent<engine::Rigidbody>()->SetVelocity({0.0f, 1.0f, -2.5f});
+    ASSERT_TRUE(StepUntil([&] { return State() == "ScoringGameState"; }, 600)) << State();
+    Step(30);
+    CheckScreen("scoring board", {"ScoringPanel", "points"}, false);
+    ASSERT_TRUE(StepUntil([&] { return State() == "FinishedGameState"; }, 600)) << State();
+    Step(10);
+    CheckScreen("result", {"WinnerPanel", "RoundEndPanel"}, false);
+    EXPECT_TRUE(HandOut()) << "the finger that presses Play again and Main menu is seen";
+    EXPECT_FALSE(HintShown());
+    ASSERT_NO_FATAL_FAILURE(Poke("MainMenu"));
+    ASSERT_TRUE(StepUntil([&] { return bar->ShownPanel() == "MainMenuPanel"; }, 300)) << bar->ShownPanel();
+    EXPECT_TRUE(HandOut());
+    EXPECT_FALSE(HintShown()) << "the menu's hint stays gone once a control was pressed";
+}
 
 TEST_F(LayoutRules, EveryScreenFitsTheWindowWithNothingOverAnythingElseAndATallTower) {
     MenuBar* bar = MenuBar::Instance(world);
