@@ -322,12 +322,13 @@ void TraceRecorder::WatchBlocks(const std::string& stateSeen, int levelSeen) {
     // when a match restarts from the round it was in; either is no removal. A block goes at the end
     // of the frame it is taken in, so it counts when that frame was a playing one, even if the
     // round ended in the next frame (a busy frame's catch-up steps land a falling target at once).
+    // A peer hears of an old tower's blocks going in batches, which is no removal either: a turn
+    // takes one block.
     const bool rebuilt = std::any_of(now.begin(), now.end(), [&](int id) { return !blocks.contains(id); });
-    if (stateSeen == "PlayingGameState" && levelSeen == levelNow && !rebuilt) {
-        for (const int id : blocks) {
-            // The turn passes in the frame the block is taken, before it is gone.
-            if (!now.contains(id)) Write("removal", {{"by", lastTurn}, {"blocks", now.size()}, {"tower", tower}});
-        }
+    const auto gone = std::count_if(blocks.begin(), blocks.end(), [&](int id) { return !now.contains(id); });
+    if (stateSeen == "PlayingGameState" && levelSeen == levelNow && !rebuilt && gone == 1) {
+        // The turn passes in the frame the block is taken, before it is gone.
+        Write("removal", {{"by", lastTurn}, {"blocks", now.size()}, {"tower", tower}});
     }
     blocks = std::move(now);
 }
