@@ -104,6 +104,13 @@ void GameScene::RegisterTemplates(engine::World& world, const GameSceneDef& def)
         auto* sparks = root.AddComponent<engine::ParticleEffect>();
         sparks->duration = 1.0f;
         sparks->startLifetime = 1.0f;  // with the emission, Wand::HitEffectSeconds
+        // Sparks round the taken block, not white squares thrown across the player's view: small,
+        // warm, slow, fading over their life.
+        sparks->burstCount = 24;
+        sparks->startSize = 0.008f;
+        sparks->startSpeed = 0.2f;
+        sparks->gravityModifier = 0.01f;
+        sparks->startColor = engine::Color{1.0f, 0.78f, 0.3f, 1.0f};
     });
     templates.Register("QuestPlayer", [](engine::GameObject& root) { BuildRig<ZedadoviDavorQuest>(root); });
     templates.Register("PICOPlayer", [](engine::GameObject& root) { BuildRig<PICOPlayer>(root); });

@@ -6,6 +6,7 @@
 #include "interaction/HintRender.h"
 #include "localization/LocalizedString.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Transform.h"
 #include "ui/MenuBar.h"
 
 namespace tower {
@@ -29,10 +30,21 @@ bool HeadsetHints::MenuHintUseful() const {
     return bar && bar->ShownPanel() == "MainMenuPanel";
 }
 
+void HeadsetHints::Anchor(HintRender& hint) {
+    if (!anchor && hint.target) {
+        engine::GameObject* spot = GetWorld().CreateGameObject("HintAnchor");
+        spot->GetTransform()->SetPosition(hint.target->Position() + HintOffset);
+        anchor = spot->GetTransform();
+    }
+    if (!anchor || hint.target == anchor.Get()) return;
+    hint.target = anchor.Get();
+    hint.endOffset = engine::Vector3::zero();
+}
+
 void HeadsetHints::LateUpdate() {
     const bool useful = MenuHintUseful();
     for (HintRender* hint : GetWorld().FindObjectsOfType<HintRender>()) {
-        hint->endOffset = HintOffset;
+        Anchor(*hint);
         if (!useful) {
             if (hint->IsShown()) hint->TurnOff();
             continue;

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "game/Spawner.h"
+#include "game/Wand.h"
 #include "pieces/Pieces.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/ParticleEffect.h"
 #include "scene/EditMode.h"
 #include "scene/MainScene.h"
 
@@ -68,6 +70,32 @@ TEST(PieceTemplates, TheDispensersGiveTheTablesMasses) {
         EXPECT_EQ(spawner->spawnTemplate, c.piece.name);
         EXPECT_FLOAT_EQ(spawner->weight, c.piece.mass);
     }
+}
+
+// A wand's hit bursts into sparks that stay round the block it took, each a few millimetres
+// across, rather than squares that fly past the player's eyes half a metre away.
+TEST(PieceTemplates, TheWandsHitSparksStayRoundTheHit) {
+    engine::World world;
+    MainSceneDef def;
+    def.withBackend = false;
+    MainScene::Build(world, def);
+    const engine::Vector3 hit = MainScene::TableTop + engine::Vector3{0.0f, 0.2f, 0.0f};
+    engine::GameObject* effect = world.Instantiate(std::string(Wand::HitEffectTemplate), hit, engine::Quaternion::identity());
+    ASSERT_NE(effect, nullptr);
+    auto* sparks = effect->GetComponent<engine::ParticleEffect>();
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_LE(sparks->startSize, 0.01f) << "metres across";
+    sparks->Play();
+    float farthest = 0.0f;
+    for (int frame = 0; frame < 120; ++frame) {
+        world.Step(1.0f / 60.0f);
+        for (const engine::ParticleEffect::Particle& p : sparks->Particles()) farthest = std::max(farthest, (p.position - hit).magnitude());
+        if (frame == 0) {
+            EXPECT_GT(sparks->ParticleCount(), 0) << "a burst";
+        }
+    }
+    EXPECT_LT(farthest, 0.3f) << "metres from the hit";
+    EXPECT_EQ(sparks->ParticleCount(), 0) << "gone within the effect's time";
 }
 
 }  // namespace
