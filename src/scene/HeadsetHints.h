@@ -18,7 +18,7 @@ class HeadsetHints final : public engine::Component {
 public:
     /// Where the hint's panel hangs from where the right hand first was, metres (world axes): to
     /// its right, below the menu page the hand reaches for.
-    static constexpr engine::Vector3 HintOffset{0.16f, 0.0f, 0.0f};
+    static constexpr engine::Vector3 HintOffset{0.2f, 0.0f, 0.0f};
 
     int Presses() const { return presses; }
 
