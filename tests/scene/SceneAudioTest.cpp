@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestCertificates.h"
 #include "WaveRecording.h"
 #include "framework/SoundManager.h"
 #include "game/GameTimer.h"
@@ -37,7 +38,11 @@ engine::AudioClip AtPitch(const engine::AudioClip& clip, float pitch) {
 }
 
 TEST(SceneAudio, AKnockIsAsLoudAsItsBlowAndATurnsTimeUpSoundsInTheMix) {
-    const auto folder = std::filesystem::path(testing::TempDir()) / "scene-audio";
+    // A folder of this run's own: OpenAL Soft's wave output truncates and rewrites its file in
+    // place, so two runs at once (the suite is run by several people on one machine) sharing one
+    // path would each read a recording spliced from both, or with holes of silence.
+    const test_support::TempFolder temp;
+    const auto folder = temp.Path() / "scene-audio";
     const auto output = audio_test::WaveOutput::Prepare(folder, "scene");
     output.Export();
     std::vector<Voice> voices;
