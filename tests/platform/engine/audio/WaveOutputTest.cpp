@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestCertificates.h"
 #include "WaveRecording.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -24,9 +25,12 @@
 namespace engine {
 namespace {
 
-// OpenAL reads its driver choice once per process, so the whole binary records into one file.
+// OpenAL reads its driver choice once per process, so the whole binary records into one file, in
+// a folder of this run's own: the wave output truncates and rewrites its file in place, so two runs
+// at once sharing a path would each read back a recording spliced from both.
+const test_support::TempFolder folder;
 const audio_test::WaveOutput output = [] {
-    auto prepared = audio_test::WaveOutput::Prepare(std::filesystem::path(testing::TempDir()) / "wave-output", "mix");
+    auto prepared = audio_test::WaveOutput::Prepare(folder.Path() / "wave-output", "mix");
     prepared.Export();
     return prepared;
 }();
