@@ -32,7 +32,7 @@ void Notices::Start() {
             return;
         }
         if (back->backClickCount < 2) {
-            TelvarEngine::Toast::MakeText(world, std::string(BackButtonManager::PressAgainToQuit));
+            TelvarEngine::Toast::MakeText(world, Text(world, "PressEscAgainToQuit"));
         } else {
             TelvarEngine::ApplicationEvents::Of(world).Quit();
         }
@@ -52,14 +52,18 @@ void Notices::OnDestroy() {
 
 void Notices::OnGameRoundRecorded(const GameRound&) { Show("LevelSaved"); }
 
+std::string Notices::Text(engine::World& world, const std::string& key) {
+    const auto text = TelvarEngine::Localization::VEKLocalization::GetValueOf(world, key);
+    return text && !text->empty() ? *text : key;
+}
+
 void Notices::Show(const char* key) {
     using TelvarEngine::Localization::VEKLocalization;
     engine::World& world = GetWorld();
     const std::string name = key;
     // A notice at start may come before the language is chosen.
     When([&world] { return VEKLocalization::IsInitialized(world); }, [&world, name] {
-        const auto text = VEKLocalization::GetValueOf(world, name);
-        TelvarEngine::Toast::MakeText(world, text && !text->empty() ? *text : name, ToastSeconds);
+        TelvarEngine::Toast::MakeText(world, Text(world, name), ToastSeconds);
     });
 }
 

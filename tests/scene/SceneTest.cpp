@@ -573,7 +573,7 @@ TEST_F(SceneTest, BackTwiceInTheMenuQuitsAfterAToastAndARecordedLevelIsToasted) 
     input->ReleaseKey(engine::KeyCode::Escape);
     world.Step(Frame);
     EXPECT_TRUE(toast()->IsVisible());
-    EXPECT_EQ(toast()->Text(), TelvarEngine::BackButtonManager::PressAgainToQuit);
+    EXPECT_EQ(toast()->Text(), "Press Esc again to quit the game") << "the notice in the player's language";
     EXPECT_EQ(quits, 0);
     input->PressKey(engine::KeyCode::Escape);
     world.Step(Frame);
