@@ -1,7 +1,7 @@
 #pragma once
 // Every request the game sends to the backend: method, URL, body and options (retries, delays,
-// time-outs, debug logging). `base` is the backend base URL, which ends with a slash; every path
-// starts with another.
+// time-outs, debug logging). `base` is the backend base URL, with or without a trailing slash; each
+// URL joins it to its path with exactly one.
 
 #include <string>
 

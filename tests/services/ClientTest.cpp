@@ -45,38 +45,38 @@ TEST_F(ClientTest, EveryOperationSendsItsExactTarget) {
     upload.name = "a.png";
     upload.data = {1, 2, 3};
     const std::vector<Case> cases = {
-        {"CreateAccess", [&](auto& s) { s.GetAccessService()->CreateAccess(access, nullptr); }, "POST", "//access/"},
-        {"GetAccess", [](auto& s) { s.GetAccessService()->GetAccess(12, nullptr); }, "GET", "//access/12"},
-        {"UpdateAccess", [&](auto& s) { s.GetAccessService()->UpdateAccess(access); }, "PUT", "//access/12/"},
+        {"CreateAccess", [&](auto& s) { s.GetAccessService()->CreateAccess(access, nullptr); }, "POST", "/access/"},
+        {"GetAccess", [](auto& s) { s.GetAccessService()->GetAccess(12, nullptr); }, "GET", "/access/12"},
+        {"UpdateAccess", [&](auto& s) { s.GetAccessService()->UpdateAccess(access); }, "PUT", "/access/12/"},
         {"CreateAccount", [&](auto& s) { s.GetAccountService()->CreateAccount(account, nullptr); }, "POST",
-         "//accounts/"},
-        {"UpdateAccount", [&](auto& s) { s.GetAccountService()->UpdateAccount(account); }, "PUT", "//accounts/12/"},
-        {"GetAccount", [](auto& s) { s.GetAccountService()->GetAccount(12, nullptr); }, "GET", "//accounts/12"},
+         "/accounts/"},
+        {"UpdateAccount", [&](auto& s) { s.GetAccountService()->UpdateAccount(account); }, "PUT", "/accounts/12/"},
+        {"GetAccount", [](auto& s) { s.GetAccountService()->GetAccount(12, nullptr); }, "GET", "/accounts/12"},
         {"CreateDevice", [&](auto& s) { s.GetDeviceService()->CreateDevice(device, nullptr); }, "POST",
-         "//tessarodevices/"},
+         "/tessarodevices/"},
         {"GetDevice(UUID)", [](auto& s) { s.GetDeviceService()->GetDevice(std::string("A B/1"), nullptr); }, "GET",
-         "//tessarodevices/?UUID=A%20B%2F1"},
-        {"GetDevice(id)", [](auto& s) { s.GetDeviceService()->GetDevice(5, nullptr); }, "GET", "//tessarodevices/5"},
-        {"UpdateDevice", [&](auto& s) { s.GetDeviceService()->UpdateDevice(device); }, "PUT", "//tessarodevices/5/"},
+         "/tessarodevices/?UUID=A%20B%2F1"},
+        {"GetDevice(id)", [](auto& s) { s.GetDeviceService()->GetDevice(5, nullptr); }, "GET", "/tessarodevices/5"},
+        {"UpdateDevice", [&](auto& s) { s.GetDeviceService()->UpdateDevice(device); }, "PUT", "/tessarodevices/5/"},
         {"CreateGameRound", [](auto& s) { s.GetGameRoundService()->CreateGameRound({}, nullptr); }, "POST",
-         "//gameround/"},
+         "/gameround/"},
         {"GetGameRound", [](auto& s) { s.GetGameRoundService()->GetGameRound(0, nullptr); }, "GET",
-         "//gameround/?account_id=0"},
-        {"CreateMedia", [&](auto& s) { s.GetMediaService()->CreateMedia(upload, nullptr); }, "POST", "//uploads/"},
-        {"GetMedia", [](auto& s) { s.GetMediaService()->GetMedia(4, nullptr); }, "GET", "//media/4"},
+         "/gameround/?account_id=0"},
+        {"CreateMedia", [&](auto& s) { s.GetMediaService()->CreateMedia(upload, nullptr); }, "POST", "/uploads/"},
+        {"GetMedia", [](auto& s) { s.GetMediaService()->GetMedia(4, nullptr); }, "GET", "/media/4"},
         {"DownloadMedia", [](auto& s) { s.GetMediaService()->DownloadMedia(4, {}, nullptr); }, "GET",
-         "//downloads/?media_id=4"},
+         "/downloads/?media_id=4"},
         {"GetPromotions", [](auto& s) { s.GetPromotionService()->GetPromotions(0, nullptr); }, "GET",
-         "//promotions/?valid=true&&type_id=0"},
-        {"GetPromotion", [](auto& s) { s.GetPromotionService()->GetPromotion(2, nullptr); }, "GET", "//promotions/2/"},
+         "/promotions/?valid=true&&type_id=0"},
+        {"GetPromotion", [](auto& s) { s.GetPromotionService()->GetPromotion(2, nullptr); }, "GET", "/promotions/2/"},
         {"CreateStatistic", [&](auto& s) { s.GetStatisticService()->CreateStatistic(statistic, nullptr); }, "POST",
-         "//statistics/"},
+         "/statistics/"},
         {"GetStatistic", [](auto& s) { s.GetStatisticService()->GetStatistic(12, nullptr); }, "GET",
-         "//statistics/?account_id=12"},
+         "/statistics/?account_id=12"},
         {"GetTopStatistics", [](auto& s) { s.GetStatisticService()->GetTopStatistics(nullptr); }, "GET",
-         "//statistics/?page=1"},
+         "/statistics/?page=1"},
         {"UpdateStatistic", [&](auto& s) { s.GetStatisticService()->UpdateStatistic(statistic); }, "PUT",
-         "//statistics/8/"},
+         "/statistics/8/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -104,7 +104,7 @@ TEST_F(ClientTest, UpdatesOfNoRecordSendNothing) {
     StepFrames(5);
     const auto requests = recorder->Requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].target, "//accounts/1");
+    EXPECT_EQ(requests[0].target, "/accounts/1");
 }
 
 TEST_F(ClientTest, FiveRetriesSendSixRequestsBackToBackThenOneFailureLog) {

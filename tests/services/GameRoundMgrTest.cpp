@@ -85,7 +85,7 @@ TEST_F(GameRoundMgrTest, TwentyLevelsAreDownloadedOnceThenReadFromTheCache) {
         ASSERT_TRUE(StepUntil([&] { return AllLoaded(*manager); }));
         StepFrames(3);
         ASSERT_EQ(manager->TotalLevels(), 20);
-        EXPECT_EQ(log.Count("GET //downloads/?media_id="), 20);
+        EXPECT_EQ(log.Count("GET /downloads/?media_id="), 20);
         for (size_t i = 0; i < rounds.size(); ++i) {
             SCOPED_TRACE(i);
             const int index = static_cast<int>(i);
@@ -102,8 +102,8 @@ TEST_F(GameRoundMgrTest, TwentyLevelsAreDownloadedOnceThenReadFromTheCache) {
         ASSERT_TRUE(StepUntil([&] { return manager->gameRounds.has_value(); }));
         EXPECT_TRUE(AllLoaded(*manager));
         StepFrames(30);
-        EXPECT_EQ(log.Count("GET //downloads/"), 0);
-        EXPECT_EQ(log.Count("GET //gameround/?account_id=0"), 1);
+        EXPECT_EQ(log.Count("GET /downloads/"), 0);
+        EXPECT_EQ(log.Count("GET /gameround/?account_id=0"), 1);
         EXPECT_EQ(manager->GetRoundTexture(19)->pixels, engine::DecodePicture(pictures[19])->pixels);
     }
 }
@@ -117,7 +117,7 @@ protected:
     /// Two levels (rounds 7 and 8 with media 70 and 80); downloads answer after `delay`.
     void ServeTwoLevels(std::chrono::milliseconds delay) {
         recorder->Answer([delay](const RecordedRequest& request) {
-            if (request.target.starts_with("//gameround/")) {
+            if (request.target.starts_with("/gameround/")) {
                 return CannedAnswer{200, R"({"count":2,"next":null,"previous":null,"results":[)"
                                          R"({"round_id":7,"media_id":70,"shared":true},)"
                                          R"({"round_id":8,"media_id":80,"shared":true}]})"};
@@ -143,7 +143,7 @@ TEST_F(GameRoundMgrRecorderTest, TotalLevelsAsksAgainWhileTheListIsUnloaded) {
     EXPECT_EQ(manager->TotalLevels(), 0);
     ASSERT_TRUE(StepUntil([&] { return log.Count("OnGetGameRound(): No game round records received from server.") == 3; }));
     StepFrames(5);
-    EXPECT_EQ(Requests("//gameround/?account_id=0"), 3u);
+    EXPECT_EQ(Requests("/gameround/?account_id=0"), 3u);
     EXPECT_EQ(recorder->Count(), 3u);
     EXPECT_FALSE(manager->gameRounds.has_value());
     EXPECT_EQ(manager->GetGameRound(0), nullptr);
@@ -168,8 +168,8 @@ TEST_F(GameRoundMgrRecorderTest, PicturesFillTheirSlotsAndReachTheCacheOneFrameL
     EXPECT_EQ(*engine::ReadFileBytes(CacheFile(7)), LevelPicture(7));
     ASSERT_TRUE(StepUntil([&] { return AllLoaded(*manager) && std::filesystem::exists(CacheFile(8)); }));
     EXPECT_FALSE(std::filesystem::exists(CacheFile(70)));
-    EXPECT_EQ(Requests("//downloads/?media_id=70"), 1u);
-    EXPECT_EQ(Requests("//downloads/?media_id=80"), 1u);
+    EXPECT_EQ(Requests("/downloads/?media_id=70"), 1u);
+    EXPECT_EQ(Requests("/downloads/?media_id=80"), 1u);
 }
 
 TEST_F(GameRoundMgrRecorderTest, DamagedCacheFileIsLoggedAndNotDownloaded) {
@@ -182,7 +182,7 @@ TEST_F(GameRoundMgrRecorderTest, DamagedCacheFileIsLoggedAndNotDownloaded) {
     StepFrames(10);
     EXPECT_EQ(manager->GetRoundTexture(1), nullptr);
     EXPECT_TRUE(log.Contains("8.png"));
-    EXPECT_EQ(Requests("//downloads/?media_id=80"), 0u);
+    EXPECT_EQ(Requests("/downloads/?media_id=80"), 0u);
     EXPECT_EQ(*engine::ReadFileText(CacheFile(8)), "not a picture");
 }
 

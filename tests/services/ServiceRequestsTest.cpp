@@ -9,7 +9,8 @@
 namespace tower {
 namespace {
 
-const std::string Base = "https://backend.test:8000/";
+const std::string Host = "https://backend.test:8000";
+const std::string Base = Host + "/";
 
 struct Row {
     const char* operation;
@@ -34,41 +35,43 @@ TEST(ServiceRequestsTest, EveryOperationHasItsMethodUrlAndOptions) {
     statistic.stat_id = 9;
     using M = rest::Method;
     const std::vector<Row> rows = {
-        {"CreateAccess", ServiceRequests::CreateAccess(Base, access), M::Post, Base + "/access/", 0, 0, 0, true, false},
-        {"GetAccess", ServiceRequests::GetAccess(Base, 7), M::Get, Base + "/access/7", 0, 0, 0, false, false},
-        {"UpdateAccess", ServiceRequests::UpdateAccess(Base, access), M::Put, Base + "/access/7/", 5, 1, 0, true, true},
-        {"CreateAccount", ServiceRequests::CreateAccount(Base, account), M::Post, Base + "/accounts/", 0, 0, 0, true,
+        {"CreateAccess", ServiceRequests::CreateAccess(Base, access), M::Post, Host + "/access/", 0, 0, 0, true, false},
+        {"GetAccess", ServiceRequests::GetAccess(Base, 7), M::Get, Host + "/access/7", 0, 0, 0, false, false},
+        {"UpdateAccess", ServiceRequests::UpdateAccess(Base, access), M::Put, Host + "/access/7/", 5, 1, 0, true, true},
+        {"CreateAccount", ServiceRequests::CreateAccount(Base, account), M::Post, Host + "/accounts/", 0, 0, 0, true,
          false},
-        {"UpdateAccount", ServiceRequests::UpdateAccount(Base, account), M::Put, Base + "/accounts/7/", 1, 1, 0, true,
+        {"UpdateAccount", ServiceRequests::UpdateAccount(Base, account), M::Put, Host + "/accounts/7/", 1, 1, 0, true,
          true},
-        {"GetAccount", ServiceRequests::GetAccount(Base, 7), M::Get, Base + "/accounts/7", 5, 0, 0, false, false},
-        {"CreateDevice", ServiceRequests::CreateDevice(Base, device), M::Post, Base + "/tessarodevices/", 0, 0, 0, true,
+        {"GetAccount", ServiceRequests::GetAccount(Base, 7), M::Get, Host + "/accounts/7", 5, 0, 0, false, false},
+        {"CreateDevice", ServiceRequests::CreateDevice(Base, device), M::Post, Host + "/tessarodevices/", 0, 0, 0, true,
          false},
         {"GetDevice(UUID)", ServiceRequests::GetDevice(Base, std::string("PA 1/\xC3\xBC&x=y")), M::Get,
-         Base + "/tessarodevices/?UUID=PA%201%2F%C3%BC%26x%3Dy", 0, 0, 0, false, false},
-        {"GetDevice(id)", ServiceRequests::GetDevice(Base, 3), M::Get, Base + "/tessarodevices/3", 0, 0, 0, false,
+         Host + "/tessarodevices/?UUID=PA%201%2F%C3%BC%26x%3Dy", 0, 0, 0, false, false},
+        {"GetDevice(id)", ServiceRequests::GetDevice(Base, 3), M::Get, Host + "/tessarodevices/3", 0, 0, 0, false,
          false},
-        {"UpdateDevice", ServiceRequests::UpdateDevice(Base, device), M::Put, Base + "/tessarodevices/3/", 5, 1, 0,
+        {"UpdateDevice", ServiceRequests::UpdateDevice(Base, device), M::Put, Host + "/tessarodevices/3/", 5, 1, 0,
          true, true},
-        {"CreateGameRound", ServiceRequests::CreateGameRound(Base, {}), M::Post, Base + "/gameround/", 0, 0, 0, true,
+        {"CreateGameRound", ServiceRequests::CreateGameRound(Base, {}), M::Post, Host + "/gameround/", 0, 0, 0, true,
          false},
-        {"GetGameRound", ServiceRequests::GetGameRound(Base, 0), M::Get, Base + "/gameround/?account_id=0", 5, 0, 0,
+        {"GetGameRound", ServiceRequests::GetGameRound(Base, 0), M::Get, Host + "/gameround/?account_id=0", 5, 0, 0,
          false, false},
-        {"CreateMedia", ServiceRequests::CreateMedia(Base, {}), M::Post, Base + "/uploads/", 0, 0, 120, true, false},
-        {"GetMedia", ServiceRequests::GetMedia(Base, 4), M::Get, Base + "/media/4", 5, 0, 0, false, false},
-        {"DownloadMedia", ServiceRequests::DownloadMedia(Base, 4), M::Get, Base + "/downloads/?media_id=4", 5, 120, 120,
+        {"CreateMedia", ServiceRequests::CreateMedia(Base, {}), M::Post, Host + "/uploads/", 0, 0, 120, true, false},
+        {"GetMedia", ServiceRequests::GetMedia(Base, 4), M::Get, Host + "/media/4", 5, 0, 0, false, false},
+        {"DownloadMedia", ServiceRequests::DownloadMedia(Base, 4), M::Get, Host + "/downloads/?media_id=4", 5, 120, 120,
          false, true},
         {"GetPromotions", ServiceRequests::GetPromotions(Base, 0), M::Get,
-         Base + "/promotions/?valid=true&&type_id=0", 5, 0, 0, false, false},
-        {"GetPromotion", ServiceRequests::GetPromotion(Base, 2), M::Get, Base + "/promotions/2/", 0, 0, 0, false,
+         Host + "/promotions/?valid=true&&type_id=0", 5, 0, 0, false, false},
+        {"GetPromotion", ServiceRequests::GetPromotion(Base, 2), M::Get, Host + "/promotions/2/", 0, 0, 0, false,
          false},
-        {"CreateStatistic", ServiceRequests::CreateStatistic(Base, statistic), M::Post, Base + "/statistics/", 0, 0, 0,
+        {"CreateStatistic", ServiceRequests::CreateStatistic(Base, statistic), M::Post, Host + "/statistics/", 0, 0, 0,
          true, false},
-        {"GetStatistic", ServiceRequests::GetStatistic(Base, 7), M::Get, Base + "/statistics/?account_id=7", 5, 0, 0,
+        {"GetStatistic", ServiceRequests::GetStatistic(Base, 7), M::Get, Host + "/statistics/?account_id=7", 5, 0, 0,
          false, false},
-        {"GetTopStatistics", ServiceRequests::GetTopStatistics(Base), M::Get, Base + "/statistics/?page=1", 5, 0, 0,
+        {"GetTopStatistics", ServiceRequests::GetTopStatistics(Base), M::Get, Host + "/statistics/?page=1", 5, 0, 0,
          false, false},
-        {"UpdateStatistic", ServiceRequests::UpdateStatistic(Base, statistic), M::Put, Base + "/statistics/9/", 1, 1, 0,
+        {"CreateStatistic, base without a trailing slash", ServiceRequests::CreateStatistic(Host, statistic), M::Post,
+         Host + "/statistics/", 0, 0, 0, true, false},
+        {"UpdateStatistic", ServiceRequests::UpdateStatistic(Base, statistic), M::Put, Host + "/statistics/9/", 1, 1, 0,
          true, true},
     };
     for (const Row& row : rows) {
