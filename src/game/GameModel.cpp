@@ -46,6 +46,7 @@ void GameModel::ChangeGameState(std::unique_ptr<BaseGameState> newState) {
     if (!_activeGameState) return;
     _activeGameState->Attach(*this);
     BaseGameState* installed = _activeGameState.get();
+    onStateEntered.Invoke(*installed);
     ++changeDepth;
     installed->InitState();
     --changeDepth;

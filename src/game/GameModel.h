@@ -9,6 +9,7 @@
 
 #include "BaseGameState.h"
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Ref.h"
 #include "platform/rooms/Player.h"
 
@@ -35,6 +36,9 @@ public:
     engine::Ref<rooms::Player> SingleWinningPlayer;
     bool IsDummyTurn = false;
     engine::Ref<PlayerFactory> _playerFactory;
+    /// Each state as it is put in, before its InitState runs: also a state that another replaces
+    /// within the same frame.
+    engine::Event<const BaseGameState&> onStateEntered;
 
     /// The match's current round: this client's own, or on a joiner the master's.
     int CurrentLevel() const;

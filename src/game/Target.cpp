@@ -27,7 +27,10 @@ void Target::OnCollisionEnter(const engine::Collision& collision) {
     const int layer = collision.gameObject ? collision.gameObject->Layer() : -1;
     if (layer != engine::NameToLayer("Ground") && layer != engine::NameToLayer("Desk")) return;
     if (view) view->RPC("PlaySound", rooms::RpcTarget::All);
-    if (const rooms::Player* winner = model->WinningPlayer()) {
+    // The turn holder as the target lands wins, once decided: the points and the round's end name
+    // the same player whatever the scoring state's start does.
+    rooms::Player* const winner = model->WinningPlayer();
+    if (winner) {
         model->CountScoreToPlayer(winner->ActorNumber(), 1);
         model->CountPointToPlayer(winner->ActorNumber(), GameModel::RoundPoints);
     }
@@ -39,7 +42,7 @@ void Target::OnCollisionEnter(const engine::Collision& collision) {
     model->ChangeGameState(std::make_unique<ScoringGameState>());
     if (NetworkController* network = NetworkController::Instance(GetWorld())) {
         network->NotifyChangeToScoringingState();
-        network->NotifyRoundEnded(model->WinningPlayer());
+        network->NotifyRoundEnded(winner);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/engine/log/Log.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/ParticleEffect.h"
 #include "platform/rooms/Client.h"
@@ -86,6 +87,7 @@ void Wand::RemoveBlockByPlayer(engine::GameObject* block) {
     if (!block || !model || !turns) return;
     if ((_netView && !_netView->IsMine()) || !model->IsPlaying() || !turns->ShouldPlay(localPlayer.Get())) return;
     if (!block->GetComponent<rooms::NetworkView>()) return;
+    if (const auto* body = block->GetComponent<engine::Rigidbody>(); body && body->Velocity().sqrMagnitude() > FallingBlockSpeed * FallingBlockSpeed) return;
     // The turn passes before the block goes: both travel in order on the room's reliable channel,
     // so no peer ever sees the tower fall for want of this block while the remover still holds
     // the turn (a busy peer may handle the two in different frames).

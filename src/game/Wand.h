@@ -25,6 +25,9 @@ class Wand final : public engine::Component {
 public:
     static constexpr int RobotGunIndex = -1;
     static constexpr float RobotDelay = 2.0f;  ///< seconds from the robot's turn to its removal
+    /// m/s: a block moving faster than this is falling, not standing in the tower, and a wand it
+    /// hits does not take it (a hand held near a collapsing tower would lose its owner the round).
+    static constexpr float FallingBlockSpeed = 0.25f;
 
     IPlayer* player() const;
     void SetPlayer(IPlayer* rig);

@@ -6,6 +6,7 @@
 #include <map>
 #include <ostream>
 #include <regex>
+#include <utility>
 
 #include "DesktopPointer.h"
 #include "game/BaseGameState.h"
@@ -146,10 +147,14 @@ void TraceRecorder::Start() {
         subscribed = true;
     }
     HandEvents::Of(GetWorld()).onPress.Add(this, &TraceRecorder::OnPress);
+    if (GameModel* model = GameModel::Instance(GetWorld())) model->onStateEntered.Add(this, &TraceRecorder::OnStateEntered);
 }
+
+void TraceRecorder::OnStateEntered(const BaseGameState& entered) { statesEntered.push_back(entered.ToString()); }
 
 void TraceRecorder::OnDestroy() {
     if (HandEvents* hands = GetWorld().GetSystem<HandEvents>()) hands->onPress.Remove(this, &TraceRecorder::OnPress);
+    if (GameModel* model = GameModel::Instance(GetWorld())) model->onStateEntered.Remove(this, &TraceRecorder::OnStateEntered);
     if (!subscribed) return;
     if (NetworkController* network = NetworkController::Instance(GetWorld())) {
         network->OnRoundEnded.Remove(this, &TraceRecorder::OnRoundEnded);
@@ -165,8 +170,9 @@ void TraceRecorder::OnRoundEnded(rooms::Player* winner) {
     // Only the master keeps the round number; a joined player counts the rounds it saw.
     const bool master = client && client->IsMasterClient();
     const int round = master && model ? model->CurrentLevel() : roundsSeen;
-    // The block taken in the frame before goes in the trace before the round it ended.
-    WatchBlocks(state, level);
+    // The block taken in the frame before goes in the trace before the round it ended, as taken in
+    // the state that frame began in: the target may have landed in that same frame, after the take.
+    WatchBlocks(previousState, previousLevel);
     ++roundsSeen;
     engine::Json fields = {{"round", round},
                            {"winner", PlayerLabel(winner)},
@@ -254,6 +260,15 @@ void TraceRecorder::WatchState() {
     const BaseGameState* active = model ? model->ActiveGameState() : nullptr;
     const std::string name = active ? active->ToString() : "";
     if (model) level = model->CurrentLevel();
+    // A state that came and went between two frames (a join answered at once) is written too.
+    const std::vector<std::string> entered = std::exchange(statesEntered, {});
+    for (const std::string& passed : entered) NoteState(passed);
+    NoteState(name);
+}
+
+
+void TraceRecorder::NoteState(const std::string& name) {
+    const GameModel* model = GameModel::Instance(GetWorld());
     if (name == state) return;
     state = name;
     if (name == "ConnectingGameState") roundsSeen = 0;

@@ -36,6 +36,8 @@ class Player;
 
 namespace tower {
 
+class BaseGameState;
+
 class TraceRecorder final : public engine::Component {
 public:
     /// Opens (truncates) the file; false and a logged error when it cannot be written.
@@ -62,7 +64,10 @@ private:
     void OnPress(xr::Hand hand, const std::string& control);
     void Summarise(const std::string& event, const engine::Json& fields) const;
     void WatchLevels();
+    void OnStateEntered(const BaseGameState& entered);
+    /// Writes the states entered since the last frame, then the one active now.
     void WatchState();
+    void NoteState(const std::string& name);
     void WatchTurn();
     /// Writes the blocks gone since the last look; `stateSeen` and `levelSeen` are the state and
     /// round of the frame they were last seen in.
@@ -90,6 +95,7 @@ private:
     bool subscribed = false;
     std::string state;
     std::string previousState;
+    std::vector<std::string> statesEntered;  ///< since the last frame, in order
     std::string turn;
     engine::Ref<engine::TextMesh> banner;
     std::string bannerLine;

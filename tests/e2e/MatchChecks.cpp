@@ -26,16 +26,21 @@ std::vector<std::string> RoundWinners(const Trace& trace) {
 
 void ExpectRoundsFollowTheTurns(const Trace& trace) {
     std::string lastRemover;
+    std::string sinceRoundStarted;  // the trace's lines of the round so far, for a failure's message
     int index = 0;
     for (const auto& line : trace.lines) {
         const std::string event = line.value("event", "");
-        if (event == "state" && line["state"] == "PlayingGameState") lastRemover.clear();
+        if (event == "state" && line["state"] == "PlayingGameState") {
+            lastRemover.clear();
+            sinceRoundStarted.clear();
+        }
+        if (event != "log") sinceRoundStarted += line.dump() + "\n";
         if (event == "removal") lastRemover = Label(line["by"]);
         if (event != "round") continue;
         SCOPED_TRACE("round event " + std::to_string(index++) + ": " + line.dump());
         EXPECT_EQ(Label(line["winner"]), Label(line["turn"]));
         if (!lastRemover.empty()) {
-            EXPECT_NE(Label(line["winner"]), lastRemover);
+            EXPECT_NE(Label(line["winner"]), lastRemover) << sinceRoundStarted;
         }
     }
 }

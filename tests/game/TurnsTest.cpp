@@ -19,6 +19,7 @@
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/physics/Collision.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/ui/UIText.h"
 #include "platform/rooms/Client.h"
 #include "ui/MenuBar.h"
@@ -106,6 +107,32 @@ TEST(Robot, TakesABlockThatTouchesNoOtherElseARandomOne) {
         }
         EXPECT_FALSE(a.Turns().IsRobotTurn);
     }
+}
+
+TEST(Wand, TakesAStandingBlockOnItsTurnButNotOneFallingThroughIt) {
+    GameHarness h;
+    GameClient& a = StartSingleGame(h, {Round(1, TwoBlockLayout())});
+    h.Step(5);
+    Wand* wand = nullptr;
+    for (Wand* w : a.world.FindObjectsOfType<Wand>()) wand = w->GunIndex >= 0 ? w : wand;
+    ASSERT_NE(wand, nullptr);
+    auto blocks = a.world.FindGameObjectsWithTag("BlockItem");
+    ASSERT_GE(blocks.size(), 2u);
+    const size_t before = blocks.size();
+    ASSERT_FALSE(a.Turns().IsRobotTurn);
+
+    // A block of a collapsing tower that falls through the hand's wand is not the player's removal.
+    auto* falling = blocks[0]->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(falling, nullptr);
+    falling->SetVelocity({0.0f, -1.0f, 0.0f});
+    wand->RemoveBlockByPlayer(blocks[0]);
+    EXPECT_FALSE(a.Turns().IsRobotTurn) << "the turn stays";
+    EXPECT_FALSE(blocks[0]->IsDestroyPending());
+
+    wand->RemoveBlockByPlayer(blocks[1]);
+    EXPECT_TRUE(a.Turns().IsRobotTurn) << "a standing block is taken and the turn passes";
+    h.Step(1);
+    EXPECT_EQ(a.world.FindGameObjectsWithTag("BlockItem").size(), before - 1);
 }
 
 TEST(Target, OnlyGroundAndDeskEndTheRoundAndOnlyOnce) {
