@@ -8,6 +8,7 @@
 #include "HeadsetHints.h"
 #include "TurnBanner.h"
 #include "Workbench.h"
+#include "interaction/HintRender.h"
 #include "interaction/SimulatedHeadset.h"
 #include "platform/xr/CameraRig.h"
 #include "EditMode.h"
@@ -281,6 +282,11 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
                 tipText->color = engine::Color{1.0f, 1.0f, 0.85f, 1.0f};
                 framing->turnTip = tipText;
                 PlaceDesktopFrontPanels(world);
+                // The framing shows the menu's tip and speaks it in the mouse's words; the tip
+                // does not speak of the trigger on its own when it first shows.
+                world.Templates().Extend("TipPanel", [](engine::GameObject& root) {
+                    for (HintRender* hint : root.GetComponentsInChildren<HintRender>(true)) hint->onFirst = false;
+                });
             }
         }
     }

@@ -42,6 +42,7 @@ struct Listener {
     const char* name;
     std::vector<std::string> flags;
     const char* prompt;                 ///< the hint's spoken prompt in the run's language
+    const char* otherPrompt;            ///< the other way of playing's prompt, never spoken here
     std::vector<std::string> required;  ///< sounds every such match makes, beside the prompt
 };
 
@@ -83,9 +84,10 @@ TEST(Audio, EverySoundOfAMatchIsHeardThroughTheMixerAtTheMomentsOfItsTrace) {
     const std::vector<std::string> common = {"Zap", "Thud", "Fanfare"};
     const Listener runs[] = {
         {"headset, English", {"--vr-sim", "--language", "English"},
-         "localization/audio/english/press_trigger_en.wav", {"menu_theme_a", "press", "snap", "Start"}},
-        {"desktop, Chinese", {"--language", "Chinese"}, "localization/audio/chinese/press_trigger_zh.wav",
-         {}},
+         "localization/audio/english/press_trigger_en.wav", "localization/audio/english/click_to_choose_en.wav",
+         {"menu_theme_a", "press", "snap", "Start"}},
+        {"desktop, Chinese", {"--language", "Chinese"}, "localization/audio/chinese/click_to_choose_zh.wav",
+         "localization/audio/chinese/press_trigger_zh.wav", {}},
     };
     // Both play at once, each into a recording of its own (a child takes the output named when it
     // starts), with the music a little lower than it starts by default, kept in its settings.
@@ -169,6 +171,8 @@ TEST(Audio, EverySoundOfAMatchIsHeardThroughTheMixerAtTheMomentsOfItsTrace) {
             const double pitch = sound.value("pitch", 1.0);
             if (sounds.contains(clip)) started.push_back({clip, sound.value("start", -1.0), sounds.at(clip)->Length() / pitch, pitch});
         }
+        const std::string otherPrompt = ContentClip(run.otherPrompt)->Name();
+        for (const auto& sound : trace.Events("sound")) EXPECT_NE(sound.value("clip", ""), otherPrompt);
         std::set<std::string> heard;
         for (const Started& s : started) {
             if (s.clip == music) continue;

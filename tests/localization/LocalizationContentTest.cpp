@@ -43,7 +43,7 @@ TEST(LocalizationContent, ShipsCompleteEnglishAndChineseTables) {
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     }
     EXPECT_GT(keys.size(), 30u);
-    EXPECT_EQ(store->AudioKeys(), (std::vector<std::string>{"Hello", "PressTrigger"}));
+    EXPECT_EQ(store->AudioKeys(), (std::vector<std::string>{"Hello", "PressTrigger", "HintClickToChoose"}));
     EXPECT_EQ(store->SpriteKeys(), (std::vector<std::string>{"Leaderboard", "Welcome", "Users"}));
 
     const auto& languages = store->LocalizedLanguages();
