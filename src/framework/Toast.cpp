@@ -36,14 +36,14 @@ void Toast::Dispose(engine::World& world) { Instance(world)->Hide(); }
 
 void Toast::Hide() { show = false; }
 
-GuiRect Toast::Place(Position where, float width, float height, int screenWidth, int screenHeight) {
+GuiRect Toast::Place(Position where, float width, float height, int screenWidth, int screenHeight, float bottomClear) {
     const float w = width;
     const float h = height + Growth;
     const float left = 0.0f;
     const float right = static_cast<float>(screenWidth) - w;
     const float centre = static_cast<float>(screenWidth / 2) - w / 2.0f;
     const float top = 0.0f;
-    const float bottom = static_cast<float>(screenHeight) - h;
+    const float bottom = static_cast<float>(screenHeight) * (1.0f - bottomClear) - h;
     const float middle = static_cast<float>(screenHeight) / 2.0f - h / 2.0f;
     switch (where) {
         case Position::TopLeft: return {left, top, w, h};
@@ -71,7 +71,7 @@ void Toast::OnGUI(const ScreenGui& gui) {
         style = box;
     }
     const engine::Vector2 size = gui.CalcSize(*style, text);
-    position = Place(_Position, size.x, size.y, gui.ScreenWidth(), gui.ScreenHeight());
+    position = Place(_Position, size.x, size.y, gui.ScreenWidth(), gui.ScreenHeight(), bottomClear);
     gui.DrawBox(position, text, *style);
 }
 

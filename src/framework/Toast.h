@@ -1,6 +1,7 @@
 #pragma once
 // A short one-line message drawn in a box on top of the screen, hidden again after a while.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,8 +39,15 @@ public:
     }
     static void Dispose(engine::World& world);
 
-    /// The box for a measured size on a screen: 5 pixels taller, then placed by `position`.
-    static GuiRect Place(Position position, float width, float height, int screenWidth, int screenHeight);
+    /// The box for a measured size on a screen: 5 pixels taller, then placed by `position`. The
+    /// bottom positions sit above the lowest `bottomClear` of the screen's height (0..1).
+    static GuiRect Place(Position position, float width, float height, int screenWidth, int screenHeight,
+                         float bottomClear = 0.0f);
+
+    /// The share of the screen's height at its bottom that toasts keep clear of (something else
+    /// is shown there), 0..1.
+    void SetBottomClear(float share) { bottomClear = std::clamp(share, 0.0f, 0.95f); }
+    float BottomClear() const { return bottomClear; }
 
     bool IsVisible() const { return show; }
     const std::string& Text() const { return text; }
@@ -64,6 +72,7 @@ private:
     std::string text;
     bool show = false;
     std::optional<BoxStyle> style;
+    float bottomClear = 0.0f;
 };
 
 }  // namespace TelvarEngine

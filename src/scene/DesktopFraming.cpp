@@ -6,6 +6,7 @@
 #include "DesktopPointer.h"
 #include "EditMode.h"
 #include "MainScene.h"
+#include "framework/Toast.h"
 #include "game/TurnMgr.h"
 #include "platform/rooms/Client.h"
 #include "game/BaseGameState.h"
@@ -19,7 +20,9 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/TextMesh.h"
 #include "platform/engine/shell/OrbitCamera.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/UIElement.h"
+#include "platform/engine/ui/UIImage.h"
 #include "platform/xr/ScriptedHeadset.h"
 #include "interaction/HintRender.h"
 #include "localization/LocalizedString.h"
@@ -177,6 +180,50 @@ void DesktopFraming::Update() {
         const std::string text = GetValueOf(GetWorld(), key);
         if (legend->text != text) legend->text = text;
         legend->characterSize = LegendSize * std::min(1.0f, aspect / WideAspect);
+        PlaceToasts();
+    }
+}
+
+void DesktopFraming::PlaceToasts() {
+    if (!camera || !legend || camera->PixelHeight() <= 0) return;
+    // The heights (pixels from the bottom) that the shown panels' boxes take (their frames and
+    // backdrops hold everything else of them).
+    std::vector<std::pair<float, float>> taken;
+    for (const engine::UIImage* image : GetWorld().FindObjectsOfType<engine::UIImage>()) {
+        const std::string& name = image->GetGameObject()->Name();
+        if (name != "Frame" && name != "Backdrop") continue;
+        const auto* canvas = image->GetGameObject()->GetComponentInParent<engine::Canvas>();
+        if (!image->Enabled() || !image->GetGameObject()->ActiveInHierarchy() || (canvas && !canvas->Enabled())) continue;
+        engine::Vector3 corners[4];
+        image->WorldCorners(corners);
+        float low = 1e9f, high = -1e9f, left = 1e9f, right = -1e9f;
+        bool inFront = true;
+        for (const engine::Vector3& c : corners) {
+            const engine::Vector3 p = camera->WorldToScreenPoint(c);
+            inFront = inFront && p.z > 0.0f;
+            low = std::min(low, p.y), high = std::max(high, p.y);
+            left = std::min(left, p.x), right = std::max(right, p.x);
+        }
+        // Only what is on the window, across the middle where a toast is centred.
+        const float width = static_cast<float>(camera->PixelWidth());
+        const float height = static_cast<float>(camera->PixelHeight());
+        const bool across = right > width * (0.5f - ToastHalfWidth) && left < width * (0.5f + ToastHalfWidth);
+        if (inFront && across && high > 0.0f && low < height) taken.emplace_back(low, high);
+    }
+    // Toasts at the bottom stand in the lowest band above the legend that no panel crosses.
+    const engine::Vector3 top = legend->GetTransform()->TransformPoint({0.0f, legend->characterSize, 0.0f});
+    float bottom = camera->WorldToScreenPoint(top).y + ToastGap;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& [low, high] : taken) {
+            if (low < bottom + ToastBand && high > bottom) {
+                bottom = high + ToastGap;
+                moved = true;
+            }
+        }
+    }
+    if (auto* toast = TelvarEngine::Toast::Instance(GetWorld())) {
+        toast->SetBottomClear(bottom / static_cast<float>(camera->PixelHeight()));
     }
 }
 

@@ -49,6 +49,7 @@ TEST(Toast, PlacementOnAPortraitScreen) {
         float measuredHeight;
         int screenWidth;
         GuiRect expected;
+        float bottomClear = 0.0f;
     };
     const Case cases[] = {
         {"centre", Position::Center, 200, 35, 1080, {440, 940, 200, 40}},
@@ -61,10 +62,12 @@ TEST(Toast, PlacementOnAPortraitScreen) {
         {"centre left", Position::CenterLeft, 200, 35, 1080, {0, 940, 200, 40}},
         {"centre right", Position::CenterRight, 200, 35, 1080, {880, 940, 200, 40}},
         {"odd width: the screen's half is whole", Position::TopCenter, 201, 35, 1081, {439.5f, 0, 201, 40}},
+        {"bottom centre above a legend in the lowest tenth", Position::BottomCenter, 200, 35, 1080, {440, 1688, 200, 40}, 0.1f},
+        {"the top is not moved by the bottom's legend", Position::TopCenter, 200, 35, 1080, {440, 0, 200, 40}, 0.1f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Toast::Place(c.position, c.width, c.measuredHeight, c.screenWidth, 1920), c.expected);
+        EXPECT_EQ(Toast::Place(c.position, c.width, c.measuredHeight, c.screenWidth, 1920, c.bottomClear), c.expected);
     }
 }
 

@@ -34,6 +34,7 @@
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/TextLayout.h"
 #include "platform/engine/render/TextMesh.h"
+#include "framework/Toast.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/UIImage.h"
 #include "platform/engine/ui/UIText.h"
@@ -176,6 +177,17 @@ protected:
                 r.Add(camera, object.GetTransform()->TransformPoint({g.max.x, g.max.y, 0.0f}));
             }
             if (!layout.glyphs.empty()) out.push_back(r);
+        }
+        // A toast's box as it is drawn on the window (its rectangle counts from the top).
+        const auto* toast = world.FindObjectOfType<TelvarEngine::Toast>();
+        if (checkToast && toast && toast->IsVisible()) {
+            engine::TextStyle style;
+            style.size = static_cast<float>(TelvarEngine::Toast::DefaultFontSize);
+            const engine::Vector2 text = engine::LayoutText(*atlas, toast->Text(), style).size;
+            const float height = static_cast<float>(camera.PixelHeight());
+            const TelvarEngine::GuiRect box = TelvarEngine::Toast::Place(
+                toast->GetPosition(), text.x + 12.0f, text.y + 12.0f, camera.PixelWidth(), camera.PixelHeight(), toast->BottomClear());
+            out.push_back({"Toast", box.x, height - box.y - box.height, box.x + box.width, height - box.y});
         }
         return out;
     }
@@ -357,6 +369,7 @@ protected:
     engine::Input* input = nullptr;
     MainScene scene;
     std::unique_ptr<engine::GlyphAtlas> atlas = std::make_unique<engine::GlyphAtlas>(engine::Font::LoadDefault(32));
+    bool checkToast = false;  ///< whether a shown toast counts among the screen's items
 };
 
 /// The same rules in the simulated headset, from the pose every start faces, with the hand's
@@ -448,8 +461,11 @@ TEST_F(HeadsetLayoutRules, EveryPanelIsWholeInViewFromTheStartPoseTheHandIsOutFo
 TEST_F(LayoutRules, EveryScreenFitsTheWindowWithNothingOverAnythingElseAndATallTower) {
     MenuBar* bar = MenuBar::Instance(world);
     ASSERT_NE(bar, nullptr);
+    // A toast stays clear of the legend and the menu's pages.
+    TelvarEngine::Toast::MakeText(world, Localized("PressEscAgainToQuit"), 600.0f);
+    checkToast = true;
     CheckScreen("main menu", {"MainMenuPanel", "UserProfilePanel", "LeaderBoardPanel", "MainMenuPanel", "Canvas",
-                              "ControlsLegend"},
+                              "ControlsLegend", "Toast"},
                 false);
     // The first press (through the mouse, as a person's) takes the menu's hint away.
     Step(30);  // past the buttons' first debounce
@@ -465,6 +481,7 @@ TEST_F(LayoutRules, EveryScreenFitsTheWindowWithNothingOverAnythingElseAndATallT
         return mode->blockDispenser && mode->blockDispenser->currentSpawn && mode->targetDispenser &&
                mode->targetDispenser->currentSpawn;
     })) << "the dispensers hand out their first pieces";
+    checkToast = false;
     CheckScreen("edit page", {"EditMenuPanel", "ControlsLegend"}, false, true);
     Step(2);
     EXPECT_EQ(TextOf("ControlsLegend"), Localized("EditLegend")) << "the legend says how the mouse carries a piece";
