@@ -49,29 +49,30 @@ engine::GameObject* DesktopPointer::BlockAt(engine::World& world, const engine::
     return object;
 }
 
-InteractableButton* DesktopPointer::ControlAt(engine::World& world, const engine::Camera& camera, engine::Vector2 screen) {
+namespace {
+
+/// The nearest `T` whose trigger volume the ray through `screen` passes. Controls are trigger
+/// volumes on the "Button" layer, so that fingertips pass into them.
+template <class T>
+T* ControlOfTypeAt(engine::World& world, const engine::Camera& camera, engine::Vector2 screen, float reach) {
     engine::PhysicsWorld* physics = world.GetSystem<engine::PhysicsWorld>();
     if (!physics) return nullptr;
-    // Buttons are trigger volumes on the "Button" layer, so that fingertips pass into them.
-    const auto hits = physics->RaycastAll(camera.ScreenPointToRay(screen), ReachMetres,
-                                          engine::LayerMask::GetMask({"Button"}), true);
+    const auto hits = physics->RaycastAll(camera.ScreenPointToRay(screen), reach, engine::LayerMask::GetMask({"Button"}), true);
     for (const auto& hit : hits) {
         engine::GameObject* object = hit.collider ? hit.collider->GetGameObject() : nullptr;
-        if (auto* control = object ? object->GetComponentInParent<InteractableButton>() : nullptr) return control;
+        if (T* control = object ? object->GetComponentInParent<T>() : nullptr) return control;
     }
     return nullptr;
 }
 
+}  // namespace
+
+InteractableButton* DesktopPointer::ControlAt(engine::World& world, const engine::Camera& camera, engine::Vector2 screen) {
+    return ControlOfTypeAt<InteractableButton>(world, camera, screen, ReachMetres);
+}
+
 VolumeSlider* DesktopPointer::SliderAt(engine::World& world, const engine::Camera& camera, engine::Vector2 screen) {
-    engine::PhysicsWorld* physics = world.GetSystem<engine::PhysicsWorld>();
-    if (!physics) return nullptr;
-    const auto hits = physics->RaycastAll(camera.ScreenPointToRay(screen), ReachMetres,
-                                          engine::LayerMask::GetMask({"Button"}), true);
-    for (const auto& hit : hits) {
-        engine::GameObject* object = hit.collider ? hit.collider->GetGameObject() : nullptr;
-        if (auto* slider = object ? object->GetComponentInParent<VolumeSlider>() : nullptr) return slider;
-    }
-    return nullptr;
+    return ControlOfTypeAt<VolumeSlider>(world, camera, screen, ReachMetres);
 }
 
 bool DesktopPointer::DragSlider(const engine::Input& input) {

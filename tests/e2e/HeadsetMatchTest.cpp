@@ -43,14 +43,7 @@ TEST(HeadsetBot, PlaysAMatchWithTheSimulatedHandsFromTheMenuToTheResult) {
     EXPECT_EQ(std::count(pressed.begin(), start, "Next"), 1);
 
     // The match, with the wand's touches as the player's removals.
-    std::vector<std::string> expected = {"MainMenuGameState", "ConnectingGameState", "PlayingGameState"};
-    for (int round = 1; round < 5; ++round) {
-        expected.push_back("ScoringGameState");
-        expected.push_back("PlayingGameState");
-    }
-    expected.push_back("ScoringGameState");
-    expected.push_back("FinishedGameState");
-    EXPECT_EQ(SettledStates(trace), expected) << trace.Dump();
+    EXPECT_EQ(SettledStates(trace), WholeMatchStates(5)) << trace.Dump();
     const auto touches = trace.Events("autoplay");
     EXPECT_TRUE(std::any_of(touches.begin(), touches.end(), [](const engine::Json& line) { return line["action"] == "touch"; }));
     bool playerRemoved = false;

@@ -18,6 +18,17 @@ std::vector<std::string> SettledStates(const Trace& trace) {
     return states;
 }
 
+std::vector<std::string> WholeMatchStates(int rounds) {
+    std::vector<std::string> states = {"MainMenuGameState", "ConnectingGameState", "PlayingGameState"};
+    for (int round = 1; round < rounds; ++round) {
+        states.push_back("ScoringGameState");
+        states.push_back("PlayingGameState");
+    }
+    states.push_back("ScoringGameState");
+    states.push_back("FinishedGameState");
+    return states;
+}
+
 std::vector<std::string> RoundWinners(const Trace& trace) {
     std::vector<std::string> out;
     for (const auto& round : trace.Events("round")) out.push_back(Label(round["winner"]));

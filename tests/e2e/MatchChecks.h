@@ -9,8 +9,10 @@
 
 namespace e2e {
 
-/// State changes without the ones a state passes through within a frame.
+/// State changes without the initializing state that every start passes through.
 std::vector<std::string> SettledStates(const Trace& trace);
+/// The settled states of a match of `rounds` rounds started from the main menu and played to its end.
+std::vector<std::string> WholeMatchStates(int rounds);
 /// True once the trace's last state is the playing state.
 bool IsPlaying(const Trace& trace);
 /// The flags with more appended.

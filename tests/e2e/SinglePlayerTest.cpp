@@ -17,14 +17,7 @@ TEST(SinglePlayer, AutoplayMatchOfFiveRoundsReachesTheEndAndIsCountedOnTheBacken
     ASSERT_TRUE(code.has_value()) << "still running\n" << trace.Dump();
     ASSERT_EQ(*code, 0) << client->Log();
 
-    std::vector<std::string> expected = {"MainMenuGameState", "ConnectingGameState", "PlayingGameState"};
-    for (int round = 1; round < 5; ++round) {
-        expected.push_back("ScoringGameState");
-        expected.push_back("PlayingGameState");
-    }
-    expected.push_back("ScoringGameState");
-    expected.push_back("FinishedGameState");
-    EXPECT_EQ(SettledStates(trace), expected) << trace.Dump();
+    EXPECT_EQ(SettledStates(trace), WholeMatchStates(5)) << trace.Dump();
 
     const std::vector<std::string> winners = RoundWinners(trace);
     ASSERT_EQ(winners.size(), 5u) << trace.Dump();
