@@ -121,6 +121,14 @@ void PlayTo(Match& m, const char* state) {
     ASSERT_TRUE(PlayUntil(m.h, [&] { return m.host.StateName() == state && m.guest->StateName() == state; }));
 }
 
+/// The match started with both players in it, then played on to the moment's state.
+void BothPlayTo(Match& m, Moment moment) {
+    m.Start();
+    m.Joined();
+    if (moment == Moment::Scoring) PlayTo(m, "ScoringGameState");
+    if (moment == Moment::Finished) PlayTo(m, "FinishedGameState");
+}
+
 /// Brings the guest to the moment.
 void GuestReaches(Match& m, Moment moment) {
     switch (moment) {
@@ -148,18 +156,9 @@ void GuestReaches(Match& m, Moment moment) {
             ASSERT_TRUE(m.h.StepUntil([&] { return m.guest->Room().InRoom(); }));
             return;
         case Moment::Playing:
-            m.Start();
-            m.Joined();
-            return;
         case Moment::Scoring:
-            m.Start();
-            m.Joined();
-            PlayTo(m, "ScoringGameState");
-            return;
         case Moment::Finished:
-            m.Start();
-            m.Joined();
-            PlayTo(m, "FinishedGameState");
+            BothPlayTo(m, moment);
             return;
     }
 }
@@ -217,18 +216,9 @@ void HostReaches(Match& m, Moment moment) {
             ASSERT_TRUE(m.h.StepUntil([&] { return m.host.Room().InRoom(); }));
             return;
         case Moment::Playing:
-            m.Start();
-            m.Joined();
-            return;
         case Moment::Scoring:
-            m.Start();
-            m.Joined();
-            PlayTo(m, "ScoringGameState");
-            return;
         case Moment::Finished:
-            m.Start();
-            m.Joined();
-            PlayTo(m, "FinishedGameState");
+            BothPlayTo(m, moment);
             return;
         case Moment::Loading: FAIL() << "a host never loads";
     }

@@ -16,6 +16,7 @@
 #include "platform/engine/physics/BoxCollider.h"
 #include "scene/HandPlayer.h"
 #include "scene/HandSteering.h"
+#include "SteeredHand.h"
 #include "scene/MainScene.h"
 #include "ui/MenuBar.h"
 
@@ -27,9 +28,7 @@ constexpr float Frame = 1.0f / 60.0f;
 struct HeadsetMenu {
     engine::World world;
     engine::Input* input = nullptr;
-    HandSteering* steering = nullptr;
-    HandPlayer* hand = nullptr;
-    std::vector<std::string> presses;
+    SteeredHand steered;
 
     HeadsetMenu() {
         input = world.AddSystem<engine::Input>();
@@ -38,12 +37,7 @@ struct HeadsetMenu {
         def.dataFolder = std::filesystem::temp_directory_path() / "blocktower-headset-poke-test";
         def.vrSim = true;
         MainScene::Build(world, def);
-        engine::GameObject* bot = world.CreateGameObject("Hands");
-        steering = bot->AddComponent<HandSteering>();
-        steering->input = input;
-        hand = bot->AddComponent<HandPlayer>();
-        hand->hands = steering;
-        HandEvents::Of(world).onPress.Add([this](xr::Hand, const std::string& id) { presses.push_back(id); });
+        steered.Add(world, input);
         Frames(60);
     }
     void Frames(int count) {
@@ -58,10 +52,10 @@ struct HeadsetMenu {
     }
     /// Steers the fingertip to `to` and waits there a moment.
     void FingertipTo(engine::Vector3 to) {
-        steering->steered = world.Find(std::string(HandModel::RightFingertipName))->GetTransform();
-        steering->target = to;
-        for (int i = 0; i < 600 && !steering->AtTarget(); ++i) Frames(1);
-        EXPECT_TRUE(steering->AtTarget());
+        steered.steering->steered = world.Find(std::string(HandModel::RightFingertipName))->GetTransform();
+        steered.steering->target = to;
+        for (int i = 0; i < 600 && !steered.steering->AtTarget(); ++i) Frames(1);
+        EXPECT_TRUE(steered.steering->AtTarget());
         Frames(20);
     }
 };
@@ -69,11 +63,11 @@ struct HeadsetMenu {
 TEST(HeadsetPoke, NewMatchOverSlotZeroActsAloneAndAPushThroughTogglesTheSlotOnce) {
     HeadsetMenu m;
     InteractableButton& newMatch = m.Control("NewMatch");
-    ASSERT_TRUE(m.hand->Poke(newMatch));
-    for (int i = 0; i < 900 && m.hand->Busy(); ++i) m.Frames(1);
-    ASSERT_FALSE(m.hand->Busy());
-    EXPECT_EQ(m.hand->GivenUp(), 0);
-    EXPECT_EQ(m.presses, std::vector<std::string>{"NewMatch"}) << "slot 0 came up under the finger and waited";
+    ASSERT_TRUE(m.steered.hand->Poke(newMatch));
+    for (int i = 0; i < 900 && m.steered.hand->Busy(); ++i) m.Frames(1);
+    ASSERT_FALSE(m.steered.hand->Busy());
+    EXPECT_EQ(m.steered.hand->GivenUp(), 0);
+    EXPECT_EQ(m.steered.presses, std::vector<std::string>{"NewMatch"}) << "slot 0 came up under the finger and waited";
     ASSERT_EQ(MenuBar::Instance(m.world)->ShownPanel(), "LoadMenuPanel");
 
     // Through slot 0 and out behind it, then pulled back out of the front.
@@ -83,7 +77,7 @@ TEST(HeadsetPoke, NewMatchOverSlotZeroActsAloneAndAPushThroughTogglesTheSlotOnce
     m.FingertipTo(centre + face * 0.06f);
     m.FingertipTo(centre - face * 0.05f);
     m.FingertipTo(centre + face * 0.06f);
-    EXPECT_EQ(m.presses, (std::vector<std::string>{"NewMatch", "Slot0Touch"}));
+    EXPECT_EQ(m.steered.presses, (std::vector<std::string>{"NewMatch", "Slot0Touch"}));
 }
 
 }  // namespace

@@ -50,6 +50,7 @@
 #include "scene/EditMode.h"
 #include "scene/HandPlayer.h"
 #include "scene/HandSteering.h"
+#include "SteeredHand.h"
 #include "scene/DesktopPointer.h"
 #include "scene/MainScene.h"
 #include "scene/Workbench.h"
@@ -379,12 +380,7 @@ protected:
     HeadsetLayoutRules() { vrSim = true; }
     void SetUp() override {
         LayoutRules::SetUp();
-        engine::GameObject* bot = world.CreateGameObject("Hands");
-        steering = bot->AddComponent<HandSteering>();
-        steering->input = input;
-        hand = bot->AddComponent<HandPlayer>();
-        hand->hands = steering;
-        HandEvents::Of(world).onPress.Add([this](xr::Hand, const std::string& id) { presses.push_back(id); });
+        steered.Add(world, input);
         Step(60);
     }
     void Poke(const std::string& name) {
@@ -393,10 +389,10 @@ protected:
             if (control->GetGameObject()->Name() == name) found = control;
         }
         ASSERT_NE(found, nullptr) << name << " shows";
-        ASSERT_TRUE(hand->Poke(*found));
-        ASSERT_TRUE(StepUntil([&] { return !hand->Busy(); }, 900));
-        ASSERT_FALSE(presses.empty());
-        EXPECT_EQ(presses.back(), name);
+        ASSERT_TRUE(steered.hand->Poke(*found));
+        ASSERT_TRUE(StepUntil([&] { return !steered.hand->Busy(); }, 900));
+        ASSERT_FALSE(steered.presses.empty());
+        EXPECT_EQ(steered.presses.back(), name);
     }
     bool HintShown() const {
         const auto hints = world.FindObjectsOfType<HintRender>();
@@ -414,9 +410,7 @@ protected:
         }
         return drawn;
     }
-    HandSteering* steering = nullptr;
-    HandPlayer* hand = nullptr;
-    std::vector<std::string> presses;
+    SteeredHand steered;
 };
 
 TEST_F(HeadsetLayoutRules, EveryPanelIsWholeInViewFromTheStartPoseTheHandIsOutForControlsAndHintsGoWhenDone) {

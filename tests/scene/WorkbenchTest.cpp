@@ -56,6 +56,8 @@ protected:
         }
         return false;
     }
+    /// Over `at` first, then down onto it, as a hand comes to a piece to take it.
+    bool HandDownOnto(engine::Vector3 at) { return HandTo(at + engine::Vector3{0.0f, 0.06f, 0.0f}) && HandTo(at); }
 
     engine::World world;
     engine::Input* input = nullptr;
@@ -75,8 +77,7 @@ TEST_F(WorkbenchTest, APieceIsGrabbedCarriedThrownAndAfterItsFallBackAtItsDispen
     ASSERT_NE(grab, nullptr);
     const engine::Vector3 at = piece->GetTransform()->Position();
 
-    ASSERT_TRUE(HandTo(at + engine::Vector3{0.0f, 0.06f, 0.0f}));
-    ASSERT_TRUE(HandTo(at));
+    ASSERT_TRUE(HandDownOnto(at));
     EXPECT_EQ(right->hoveredObject(), grab) << "the block under the hand lights";
     hands->grip = true;
     world.StepFor(0.1f, Frame);
@@ -132,8 +133,7 @@ TEST_F(WorkbenchTest, TheLevelsPictureShowsTheTowerAloneAsItStands) {
     ASSERT_TRUE(dispenser && dispenser->currentSpawn);
     engine::GameObject* piece = dispenser->currentSpawn.Get();
     const engine::Vector3 at = piece->GetTransform()->Position();
-    ASSERT_TRUE(HandTo(at + engine::Vector3{0.0f, 0.06f, 0.0f}));
-    ASSERT_TRUE(HandTo(at));
+    ASSERT_TRUE(HandDownOnto(at));
     hands->grip = true;
     world.StepFor(0.1f, Frame);
     const engine::Vector3 place = MainScene::TableTop + engine::Vector3{0.0f, 0.016f, 0.0f};
@@ -178,8 +178,7 @@ TEST_F(WorkbenchTest, APieceLaidInTheTrayIsASpareUntilItIsTakenOut) {
     ASSERT_TRUE(dispenser && dispenser->currentSpawn);
     engine::GameObject* piece = dispenser->currentSpawn.Get();
     const engine::Vector3 at = piece->GetTransform()->Position();
-    ASSERT_TRUE(HandTo(at + engine::Vector3{0.0f, 0.06f, 0.0f}));
-    ASSERT_TRUE(HandTo(at));
+    ASSERT_TRUE(HandDownOnto(at));
     hands->grip = true;
     world.StepFor(0.1f, Frame);
     ASSERT_NE(right->interactedObject(), nullptr);
@@ -197,8 +196,7 @@ TEST_F(WorkbenchTest, APieceLaidInTheTrayIsASpareUntilItIsTakenOut) {
 
     // Out again onto the table.
     const engine::Vector3 inTray = piece->GetTransform()->Position();
-    ASSERT_TRUE(HandTo(inTray + engine::Vector3{0.0f, 0.06f, 0.0f}));
-    ASSERT_TRUE(HandTo(inTray));
+    ASSERT_TRUE(HandDownOnto(inTray));
     hands->grip = true;
     world.StepFor(0.1f, Frame);
     ASSERT_NE(right->interactedObject(), nullptr);
