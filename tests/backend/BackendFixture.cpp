@@ -36,6 +36,7 @@ std::size_t BackendFixture::ShippedLevelCount() {
 
 backend::BackendOptions BackendFixture::Options(int pageSize, bool seed, bool logRequests) const {
     backend::BackendOptions options;
+    options.host = listenHost;
     options.port = 0;
     options.dbFile = database;
     options.mediaDir = MediaDir().string();

@@ -37,6 +37,8 @@ protected:
     std::filesystem::path seedDir;
     /// Limits of the next StartServer().
     backend::http::ServerLimits limits;
+    /// Address the next StartServer() listens on; "::" takes IPv4 clients too, as IPv6 sockets.
+    std::string listenHost = "127.0.0.1";
 
     template <class T>
     const T& Await(rest::Promise<T>& promise) {

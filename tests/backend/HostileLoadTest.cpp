@@ -310,5 +310,46 @@ TEST_F(HostileLoadTest, OnlyAGivenProxyNamesTheClientThatTheLimitsCount) {
     EXPECT_EQ(Await(board).results.size(), 4u) << "one write for each of four addresses";
 }
 
+// An IPv4 client is one address however it reaches the limits: from an IPv4 socket, from an IPv6
+// socket that takes IPv4 too (::ffff:a.b.c.d), or named by a proxy in either form; and a proxy is
+// known in either form.
+TEST_F(HostileLoadTest, AnIpv4ClientIsOneAddressInEitherForm) {
+    limits.proxyProtocolFrom = {"127.0.0.40", "::ffff:127.0.0.42"};
+    limits.writesPerSecond = 0.001;  // one write per address in this test
+    limits.writeBurst = 1;
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string header;  // sent before the TLS handshake
+        int status;
+    };
+    const Case cases[] = {
+        {"a client on its own", "127.0.0.41", "", 201},
+        {"that client through a proxy, in the IPv6 form", "127.0.0.40",
+         "PROXY TCP6 ::ffff:127.0.0.41 ::1 40000 8000\r\n", 429},
+        {"that client through a proxy, binary IPv6 form", "127.0.0.40", ProxyV2Mapped({127, 0, 0, 41}), 429},
+        {"a proxy given in the IPv6 form names a client", "127.0.0.42", ProxyV2({10, 1, 1, 1}), 201},
+        {"that client in the IPv6 form through the other proxy", "127.0.0.40", ProxyV2Mapped({10, 1, 1, 1}), 429},
+    };
+    std::size_t stored = 0;
+    for (const char* host : {"127.0.0.1", "::"}) {
+        SCOPED_TRACE(host);
+        listenHost = host;
+        StartServer(100, false);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto connection = RawConnection::Connect(server->Port(), c.source);
+            ASSERT_TRUE(connection);
+            ASSERT_TRUE(c.header.empty() || connection->Send(c.header));
+            ASSERT_TRUE(connection->Handshake(tls));
+            ASSERT_TRUE(connection->Send(PostStatistic()));
+            EXPECT_EQ(connection->ReadAnswer().value_or(RawAnswer{}).status, c.status);
+        }
+        stored += 2;
+        auto board = client->GetJson<tower::StatisticResponse>(Url("/statistics/?page=1"));
+        EXPECT_EQ(Await(board).results.size(), stored) << "one write for each of two clients";
+    }
+}
+
 }  // namespace
 }  // namespace backend_test

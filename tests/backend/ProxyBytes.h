@@ -30,4 +30,17 @@ inline std::string ProxyV2(std::array<std::uint8_t, 4> client, bool local = fals
     return bytes;
 }
 
+/// Version 2, PROXY command over TCP/IPv6 from `client` (four bytes) written as an IPv6 address,
+/// ::ffff:a.b.c.d, as a proxy listening on IPv6 names an IPv4 client.
+inline std::string ProxyV2Mapped(std::array<std::uint8_t, 4> client) {
+    std::string bytes("\r\n\r\n\0\r\nQUIT\n", 12);
+    bytes += "\x21\x21";
+    bytes += std::string("\x00\x24", 2);  // 36 bytes of addresses and ports
+    bytes += std::string(10, '\0') + "\xff\xff";
+    for (const std::uint8_t b : client) bytes += static_cast<char>(b);
+    bytes += std::string(15, '\0') + '\x01';      // to ::1
+    bytes += std::string("\x9c\x40\x1f\x40", 4);  // ports 40000, 8000
+    return bytes;
+}
+
 }  // namespace backend_test

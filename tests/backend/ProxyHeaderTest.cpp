@@ -27,10 +27,12 @@ TEST(ProxyHeader, NamesTheClientOrSaysWhyNot) {
     const Case cases[] = {
         {"v1 TCP4", ProxyV1("10.1.2.3") + "\x16\x03\x01", std::nullopt, ProxyV1("10.1.2.3").size(), "10.1.2.3"},
         {"v1 TCP6", "PROXY TCP6 2001:db8::7 ::1 40000 8000\r\n", std::nullopt, 39, "2001:db8::7"},
+        {"v1 TCP6, an IPv4 client", "PROXY TCP6 ::ffff:10.1.2.3 ::1 40000 8000\r\n", std::nullopt, 43, "10.1.2.3"},
         {"v1 UNKNOWN", "PROXY UNKNOWN whatever follows\r\n", std::nullopt, 32, std::nullopt},
         {"v2 TCP4 with the TLS hello after it", v2 + "\x16\x03\x01", std::nullopt, 28, "10.1.2.3"},
         {"v2 TCP4 with extensions", ProxyV2({10, 1, 2, 3}, false, 40), std::nullopt, 68, "10.1.2.3"},
         {"v2 TCP6", v6, std::nullopt, 52, "2001:db8::7"},
+        {"v2 TCP6, an IPv4 client", ProxyV2Mapped({10, 1, 2, 3}), std::nullopt, 52, "10.1.2.3"},
         {"v2 LOCAL", ProxyV2({}, true), std::nullopt, 16, std::nullopt},
         {"nothing yet", "", ProxyHeaderFault::Incomplete, 0, std::nullopt},
         {"v1 cut short", "PROXY TCP4 10.1.", ProxyHeaderFault::Incomplete, 0, std::nullopt},

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "ClientAddress.h"
 #include "HttpsSession.h"
 #include "ProxyHandshake.h"
 #include "ServerContext.h"
@@ -73,7 +74,7 @@ struct HttpsServer::State {
         const auto remote = socket.remote_endpoint(ec);
         if (ec) return;
         socket.set_option(tcp::no_delay(true), ec);
-        std::string address = remote.address().to_string();
+        std::string address = ClientAddress(remote.address());
         if (proxies.count(address) == 0) return AdmitClient(std::move(socket), std::move(address));
         ReadProxyHeader(
             std::move(socket), std::move(address), Seconds(settings.limits.handshakeSeconds),
@@ -105,7 +106,7 @@ struct HttpsServer::State {
     }
 
     HttpsServerSettings settings;
-    std::set<std::string> proxies;  // as addresses are written by to_string()
+    std::set<std::string> proxies;  // as ClientAddress() writes them
     ServerContext context;
     // Declared after the context: connections still open when the loop goes refer to it.
     // One event loop per I/O thread; the first also accepts.
@@ -135,7 +136,7 @@ engine::Result<std::unique_ptr<HttpsServer>> HttpsServer::Create(HttpsServerSett
     for (const std::string& proxy : s.limits.proxyProtocolFrom) {
         const auto address = asio::ip::make_address(proxy, ec);
         if (ec) return R::Failure("HttpsServer::Create(): not an IP address of a proxy: " + proxy);
-        state->proxies.insert(address.to_string());
+        state->proxies.insert(ClientAddress(address));
     }
 
     auto& tls = state->context.tls;

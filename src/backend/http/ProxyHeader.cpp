@@ -6,6 +6,8 @@
 #include <array>
 #include <charconv>
 
+#include "ClientAddress.h"
+
 namespace backend::http {
 
 namespace {
@@ -27,7 +29,7 @@ std::optional<std::string> Address(std::string_view text, bool v6) {
     boost::system::error_code ec;
     const auto address = boost::asio::ip::make_address(std::string(text), ec);
     if (ec || address.is_v6() != v6) return std::nullopt;
-    return address.to_string();
+    return ClientAddress(address);
 }
 
 bool IsPort(std::string_view text) {
@@ -83,14 +85,14 @@ Parsed ParseV2(std::string_view bytes) {
             {
                 boost::asio::ip::address_v4::bytes_type raw{};
                 std::copy_n(from.begin(), raw.size(), raw.begin());
-                return ProxyHeader{length, boost::asio::ip::address_v4(raw).to_string()};
+                return ProxyHeader{length, ClientAddress(boost::asio::ip::address_v4(raw))};
             }
         case 0x21:  // TCP over IPv6
             if (body < 36) return ProxyHeaderFault::Invalid;
             {
                 boost::asio::ip::address_v6::bytes_type raw{};
                 std::copy_n(from.begin(), raw.size(), raw.begin());
-                return ProxyHeader{length, boost::asio::ip::address_v6(raw).to_string()};
+                return ProxyHeader{length, ClientAddress(boost::asio::ip::address_v6(raw))};
             }
         case 0x00:  // unspecified: the proxy could not tell
             return ProxyHeader{length, std::nullopt};
