@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ListAnswer.h"
 #include "PictureType.h"
 #include "RecordBody.h"
 #include "platform/engine/log/Log.h"
@@ -240,16 +241,12 @@ void BackendRoutes::List(const RecordKind& kind, const std::vector<Filter>& filt
     if (!result) return SendStoreFailure(res, result.error());
     const long long shown = static_cast<long long>(query.page - 1) * query.pageSize;
     if (query.page > 1 && shown >= result->total) return SendDetail(res, 404, "Invalid page.");
-    Json body = Json::object();
-    body["count"] = result->total;
-    body["next"] = shown + static_cast<long long>(result->rows.size()) < result->total
-                       ? Json(PageUrl(req, query.page + 1))
-                       : Json();
-    body["previous"] = query.page > 1 ? Json(PageUrl(req, query.page - 1)) : Json();
-    Json results = Json::array();
-    for (const Json& row : result->rows) results.push_back(PublicRecord(kind, row));
-    body["results"] = std::move(results);
-    SendJson(res, 200, body);
+    const Json next = shown + static_cast<long long>(result->rows.size()) < result->total
+                          ? Json(PageUrl(req, query.page + 1))
+                          : Json();
+    const Json previous = query.page > 1 ? Json(PageUrl(req, query.page - 1)) : Json();
+    res.status = 200;
+    res.set_content(ListAnswerText(kind, result->total, next, previous, result->rows), "application/json");
     lists.Store(cacheKey, generation, res.body);
 }
 

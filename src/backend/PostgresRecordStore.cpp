@@ -3,6 +3,7 @@
 #include <pqxx/pqxx>
 
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,13 +53,16 @@ std::string Parameter(const Json& value, ColumnType type) {
 
 Json ReadRow(const pqxx::row& fields, const RecordKind& kind) {
     Json row = Json::object();
+    // Columns are distinct, so each is appended without looking for it first.
+    auto& members = row.get_ref<Json::object_t&>();
+    members.reserve(kind.columns.size());
     pqxx::row::size_type index = 0;
     for (const Column& c : kind.columns) {
         const pqxx::field field = fields[index++];
         switch (c.type) {
-            case ColumnType::Int: row[c.name] = field.as<long long>(); break;
-            case ColumnType::Bool: row[c.name] = field.as<bool>(); break;
-            case ColumnType::Text: row[c.name] = std::string(field.c_str(), field.size()); break;
+            case ColumnType::Int: members.emplace_back(c.name, field.as<long long>()); break;
+            case ColumnType::Bool: members.emplace_back(c.name, field.as<bool>()); break;
+            case ColumnType::Text: members.emplace_back(c.name, std::string(field.c_str(), field.size())); break;
         }
     }
     return row;
@@ -66,13 +70,22 @@ Json ReadRow(const pqxx::row& fields, const RecordKind& kind) {
 
 }  // namespace
 
+// A connection with the statements prepared on it so far: each statement this store runs is
+// parsed and planned once per connection, not once per call.
+struct PooledConnection {
+    explicit PooledConnection(const std::string& url) : link(url) {}
+
+    pqxx::connection link;
+    std::unordered_map<std::string, std::string> prepared;  // SQL text -> statement name
+};
+
 // Connections to the database, opened on demand and kept for reuse.
 class PostgresRecordStore::Pool {
 public:
     explicit Pool(std::string url) : url(std::move(url)) {}
 
-    Result<std::unique_ptr<pqxx::connection>> Take() {
-        using R = Result<std::unique_ptr<pqxx::connection>>;
+    Result<std::unique_ptr<PooledConnection>> Take() {
+        using R = Result<std::unique_ptr<PooledConnection>>;
         {
             std::lock_guard lock(mutex);
             if (!idle.empty()) {
@@ -82,16 +95,16 @@ public:
             }
         }
         try {
-            auto connection = std::make_unique<pqxx::connection>(url);
+            auto connection = std::make_unique<PooledConnection>(url);
             // An acknowledged write must be on the server's disk, whatever the server's default.
-            pqxx::nontransaction(*connection).exec("SET synchronous_commit = on");
+            pqxx::nontransaction(connection->link).exec("SET synchronous_commit = on");
             return R(std::move(connection));
         } catch (const std::exception& e) {
             return R::Failure(std::string("cannot connect to the database: ") + e.what());
         }
     }
 
-    void Return(std::unique_ptr<pqxx::connection> connection) {
+    void Return(std::unique_ptr<PooledConnection> connection) {
         std::lock_guard lock(mutex);
         if (idle.size() < maxIdleConnections) idle.push_back(std::move(connection));
     }
@@ -99,23 +112,38 @@ public:
 private:
     const std::string url;
     std::mutex mutex;
-    std::vector<std::unique_ptr<pqxx::connection>> idle;
+    std::vector<std::unique_ptr<PooledConnection>> idle;
 };
 
 // Keeps a connection checked out for one call; a broken one is dropped instead of returned.
 class PostgresRecordStore::Lease {
 public:
-    Lease(Pool& pool, std::unique_ptr<pqxx::connection> connection) : pool(pool), connection(std::move(connection)) {}
+    Lease(Pool& pool, std::unique_ptr<PooledConnection> connection) : pool(pool), connection(std::move(connection)) {}
     ~Lease() {
-        if (connection->is_open()) pool.Return(std::move(connection));
+        if (connection->link.is_open()) pool.Return(std::move(connection));
     }
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
-    pqxx::connection& operator*() { return *connection; }
+    pqxx::connection& operator*() { return connection->link; }
+
+    /// Runs `sql` with text parameters as a statement prepared on this connection.
+    pqxx::result Run(pqxx::transaction_base& work, const std::string& sql, const std::vector<std::string>& parameters) {
+        auto [at, added] = connection->prepared.try_emplace(sql);
+        if (added) {
+            at->second = "q" + std::to_string(connection->prepared.size());
+            try {
+                connection->link.prepare(at->second, sql);
+            } catch (...) {
+                connection->prepared.erase(at);
+                throw;
+            }
+        }
+        return work.exec_prepared(at->second, pqxx::prepare::make_dynamic_params(parameters));
+    }
 
 private:
     Pool& pool;
-    std::unique_ptr<pqxx::connection> connection;
+    std::unique_ptr<PooledConnection> connection;
 };
 
 PostgresRecordStore::PostgresRecordStore(std::string url) : pool(std::make_unique<Pool>(std::move(url))) {}
@@ -201,8 +229,8 @@ Result<std::optional<Json>> PostgresRecordStore::Create(const RecordKind& kind, 
     if (!taken) return R::Failure("Create(): " + taken.error());
     Lease lease(*pool, std::move(*taken));
     try {
-        const pqxx::result inserted =
-            pqxx::nontransaction(*lease).exec_params(sql, pqxx::prepare::make_dynamic_params(parameters));
+        pqxx::nontransaction work(*lease);
+        const pqxx::result inserted = lease.Run(work, sql, parameters);
         if (inserted.empty()) return R(std::nullopt);  // the client's key is taken
         Json stored = StoredRow(kind, row);
         if (!kind.clientKey) stored[kind.key] = inserted[0][0].as<long long>();
@@ -220,7 +248,8 @@ Result<std::optional<Json>> PostgresRecordStore::Find(const RecordKind& kind, lo
     if (!taken) return R::Failure("Find(): " + taken.error());
     Lease lease(*pool, std::move(*taken));
     try {
-        const pqxx::result found = pqxx::nontransaction(*lease).exec_params(sql, key);
+        pqxx::nontransaction work(*lease);
+        const pqxx::result found = lease.Run(work, sql, {std::to_string(key)});
         if (found.empty()) return R(std::nullopt);
         return R(std::optional<Json>(ReadRow(found[0], kind)));
     } catch (const std::exception& e) {
@@ -245,8 +274,8 @@ Result<std::optional<Json>> PostgresRecordStore::Update(const RecordKind& kind, 
     if (!taken) return R::Failure("Update(): " + taken.error());
     Lease lease(*pool, std::move(*taken));
     try {
-        const pqxx::result updated =
-            pqxx::nontransaction(*lease).exec_params(sql, pqxx::prepare::make_dynamic_params(parameters));
+        pqxx::nontransaction work(*lease);
+        const pqxx::result updated = lease.Run(work, sql, parameters);
         if (updated.affected_rows() == 0) return R(std::nullopt);
         Json stored = StoredRow(kind, row);
         stored[kind.key] = key;
@@ -282,11 +311,10 @@ Result<ListResult> PostgresRecordStore::List(const RecordKind& kind, const ListQ
     try {
         pqxx::nontransaction read(*lease);
         ListResult result;
-        const pqxx::result page = read.exec_params(select, pqxx::prepare::make_dynamic_params(paged));
+        const pqxx::result page = lease.Run(read, select, paged);
         for (const pqxx::row& fields : page) result.rows.push_back(ReadRow(fields, kind));
-        result.total = page.empty()
-                           ? read.exec_params(count, pqxx::prepare::make_dynamic_params(parameters))[0][0].as<int>()
-                           : page[0][static_cast<pqxx::row::size_type>(kind.columns.size())].as<int>();
+        result.total = page.empty() ? lease.Run(read, count, parameters)[0][0].as<int>()
+                                    : page[0][static_cast<pqxx::row::size_type>(kind.columns.size())].as<int>();
         return R(std::move(result));
     } catch (const std::exception& e) {
         return R::Failure(std::string("List(): ") + e.what());

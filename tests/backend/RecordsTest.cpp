@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "backend/ListAnswer.h"
+#include "backend/RecordBody.h"
 #include "backend/RecordKind.h"
 #include "services/records/Access.h"
 #include "services/records/Account.h"
@@ -134,6 +136,55 @@ TEST(Records, TimestampIsLocalWallClockWhateverTheZone) {
     evening.tm_min = 59;
     evening.tm_sec = 59;
     EXPECT_EQ(tower::FormatRecordTimestamp(evening), "1999-12-31 23:59:59Z");
+}
+
+
+// A list answer is written straight from its rows; it must be the bytes that dumping the same
+// answer built as an object gives, whatever the rows hold.
+TEST(ListAnswer, IsTheDumpOfTheAnswerObject) {
+    const auto dumped = [](const backend::RecordKind& kind, long long count, const Json& next, const Json& previous,
+                           const std::vector<Json>& rows) {
+        Json body = Json::object();
+        body["count"] = count;
+        body["next"] = next;
+        body["previous"] = previous;
+        Json results = Json::array();
+        for (const Json& row : rows) results.push_back(backend::PublicRecord(kind, row));
+        body["results"] = std::move(results);
+        return body.dump(-1, ' ', false, Json::error_handler_t::replace);
+    };
+    const Json statistic = {{"stat_id", 7},  {"account_id", 3},  {"type_id", -2},       {"total_count", 40},
+                            {"total_success", 1}, {"total_time", "12.5"}, {"info", "{\"a\":[1,\"x\"]}"},
+                            {"created_time", "2024-01-02 03:04:05Z"}};
+    Json odd = statistic;
+    odd["info"] = "quote \" backslash \\ tab \t newline \n bell \x07 accents \xc3\xa9 \xe4\xb8\xad";
+    odd["total_time"] = "cut \xff\xfe short \xe4\xb8";
+    Json missing = statistic;
+    missing.erase("info");
+    const Json media = {{"media_id", 4},         {"type_id", 0},         {"path", "levels/1"},
+                        {"data", "ab.png"},      {"created_time", "t"},  {"file_name", "ab.png"},
+                        {"content_type", "image/png"}, {"size", 123456}};
+    struct Case {
+        const char* name;
+        const backend::RecordKind& kind;
+        long long count;
+        Json next;
+        Json previous;
+        std::vector<Json> rows;
+    };
+    const Case cases[] = {
+        {"no rows", backend::RecordKinds::Statistic(), 0, Json(), Json(), {}},
+        {"one page of several", backend::RecordKinds::Statistic(), 250, "https://h/statistics/?page=3",
+         "https://h/statistics/?a=%20&page=1", {statistic, statistic}},
+        {"escapes, non-ASCII and invalid UTF-8", backend::RecordKinds::Statistic(), 1, Json(), Json(), {odd}},
+        {"a missing column", backend::RecordKinds::Statistic(), 1, Json(), Json(), {missing}},
+        {"internal columns left out", backend::RecordKinds::Media(), 1, Json(), Json(), {media}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(backend::ListAnswerText(c.kind, c.count, c.next, c.previous, c.rows),
+                  dumped(c.kind, c.count, c.next, c.previous, c.rows));
+    }
 }
 
 }  // namespace
