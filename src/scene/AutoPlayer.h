@@ -38,6 +38,8 @@ public:
     engine::Ref<TraceRecorder> trace;
     /// The simulated headset's right hand; none: the mouse plays.
     engine::Ref<HandPlayer> hands;
+    /// Draws the levels and blocks chosen; seeded anew each run unless a seed is given.
+    std::mt19937 random{std::random_device{}()};
 
     /// 0 after a finished match, 2 when the bot gave up.
     int ExitCode() const { return exitCode; }
@@ -58,7 +60,6 @@ private:
     engine::GameObject* ChooseBlock();
     void Quit(int code, const std::string& why);
 
-    std::mt19937 random{std::random_device{}()};
     bool started = false;
     bool quitting = false;
     double waitingSince = -1.0;  ///< steady clock seconds

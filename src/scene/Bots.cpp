@@ -23,6 +23,7 @@ BotsDef BotsDef::FromConfig(const engine::Config& config, int roundCount) {
     def.traceFile = config.GetString("trace");
     def.autoplay = config.GetBool("autoplay");
     def.patience = config.GetFloat("autoplay-patience", def.patience);
+    if (!config.GetString("autoplay-seed").empty()) def.seed = static_cast<unsigned>(config.GetInt("autoplay-seed"));
     def.join = config.GetBool("join");
     def.quitAfterMatch = config.GetBool("quit-after-match");
     def.record = config.GetBool("autoplay-record");
@@ -39,6 +40,7 @@ bool Bots::Build(engine::World& world, engine::Input& input, const MainScene& sc
         out.player = bots->AddComponent<AutoPlayer>();
         out.player->count = def.roundCount;
         out.player->patience = def.patience;
+        if (def.seed) out.player->random.seed(*def.seed);
         out.player->join = def.join;
         out.player->quitAfterMatch = def.quitAfterMatch;
         out.player->script = world.AddSystem<engine::ScriptedInput>(input);

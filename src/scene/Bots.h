@@ -2,10 +2,11 @@
 // The helpers a run of the game may carry besides the players: the trace recorder, the bot that
 // plays matches, the bot that records a level, and the relay that turns a quit or an interruption
 // into the program's end. Read from the config (keys "trace", "autoplay", "autoplay-patience",
-// "autoplay-record", "join", "quit-after-match", declared with the client's other options in
-// ClientOptions).
+// "autoplay-seed", "autoplay-record", "join", "quit-after-match", declared with the client's
+// other options in ClientOptions).
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -25,6 +26,7 @@ struct BotsDef {
     std::string traceFile;   ///< empty: no trace file
     bool autoplay = false;   ///< a bot plays and the trace's summary goes to standard output
     float patience = 60.0f;  ///< seconds the playing bot waits for levels or a room
+    std::optional<unsigned> seed;  ///< of the playing bot's choices (levels, blocks); none: new each run
     bool join = false;       ///< the playing bot joins a room instead of creating one
     bool quitAfterMatch = false;
     bool record = false;                ///< a bot builds a tower on the edit page and records it

@@ -36,20 +36,29 @@ std::vector<std::string> RoundWinners(const Trace& trace) {
 }
 
 void ExpectRoundsFollowTheTurns(const Trace& trace) {
+    // Turns and removals count while the round is played: a block the other player took as the
+    // target was landing reaches the master after the round is over and passes the turn there.
+    bool playing = false;
     std::string lastRemover;
+    std::string turnAtEnd;
     std::string sinceRoundStarted;  // the trace's lines of the round so far, for a failure's message
     int index = 0;
     for (const auto& line : trace.lines) {
         const std::string event = line.value("event", "");
-        if (event == "state" && line["state"] == "PlayingGameState") {
-            lastRemover.clear();
-            sinceRoundStarted.clear();
+        if (event == "state") {
+            playing = line["state"] == "PlayingGameState";
+            if (playing) {
+                lastRemover.clear();
+                turnAtEnd.clear();
+                sinceRoundStarted.clear();
+            }
         }
         if (event != "log") sinceRoundStarted += line.dump() + "\n";
-        if (event == "removal") lastRemover = Label(line["by"]);
+        if (playing && event == "removal") lastRemover = Label(line["by"]);
+        if (playing && event == "turn") turnAtEnd = Label(line["player"]);
         if (event != "round") continue;
         SCOPED_TRACE("round event " + std::to_string(index++) + ": " + line.dump());
-        EXPECT_EQ(Label(line["winner"]), Label(line["turn"]));
+        EXPECT_EQ(Label(line["winner"]), turnAtEnd.empty() ? Label(line["turn"]) : turnAtEnd) << sinceRoundStarted;
         if (!lastRemover.empty()) {
             EXPECT_NE(Label(line["winner"]), lastRemover) << sinceRoundStarted;
         }

@@ -75,7 +75,7 @@ std::map<std::string, engine::Json> StandingTowers(const Trace& master, double c
 /// Every piece of every tower that stood on the master lies within `tolerance` metres of where the
 /// joiner showed it at the same removal. Returns how many towers were compared.
 int ExpectStandingTowersAgree(const Trace& master, const Trace& joiner, double tolerance) {
-    constexpr double kStandingCreep = 0.005;  // metres between removals
+    constexpr double kStandingCreep = 0.002;  // metres between removals: a tower left alone moves less
     constexpr double kStillFor = 2.0;         // seconds: a resting pose resent a few times over 30 % loss
     const auto standing = StandingTowers(master, kStandingCreep, kStillFor);
     int compared = 0;
@@ -112,7 +112,8 @@ TEST(SpoiledLinks, TwoPlayersFinishTheMatchAndAgreeOverLossySlowPaths) {
         int guestPort = 0;
         auto hostRelay = world.StartRelay("host-relay", path.relayFlags, hostPort);
         auto guestRelay = world.StartRelay("guest-relay", path.relayFlags, guestPort);
-        auto host = world.StartClient("host", MatchFlags, hostPort);
+        // Levels 5, 22 and 6, towers of 10 to 14 layers: most removals leave a standing tower.
+        auto host = world.StartClient("host", With(MatchFlags, {"--autoplay-seed", "321"}), hostPort);
         ASSERT_TRUE(world.WaitForTrace("host", IsPlaying, 60s)) << world.TraceOf("host").Dump();
         auto guest = world.StartClient("guest", With(MatchFlags, {"--join"}), guestPort);
         const auto hostCode = host->Wait(180s);

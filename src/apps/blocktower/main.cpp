@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "platform/engine/log/Log.h"
 #include "platform/engine/shell/Application.h"
 #include "platform/engine/shell/TestScene.h"
+#include "platform/rooms/Client.h"
 #include "framework/ApplicationEvents.h"
 #include "scene/Bots.h"
 #include "scene/ClientOptions.h"
@@ -24,6 +26,9 @@
 namespace {
 
 constexpr float FastFrame = 1.0f / 60.0f;
+/// How long quitting waits for the room server to take this player's leave (and what was sent
+/// before it), so the other player is told at once rather than after the seat's rejoin wait.
+constexpr std::chrono::milliseconds LeaveOnQuitGrace{1500};
 
 // Set by SIGINT or SIGTERM; the frame loop leaves the match and quits.
 volatile std::sig_atomic_t stopSignal = 0;
@@ -121,6 +126,7 @@ int main(int argc, char** argv, char** envp) {
 
     const int code = application.Run();
     TelvarEngine::ApplicationEvents::Of(world).NotifyQuitting();
+    if (rooms::Client* client = rooms::Client::Of(world)) client->Close(LeaveOnQuitGrace);
     if (code != 0) return code;
     return bots.ExitCode();
 }

@@ -11,6 +11,9 @@ namespace rooms {
 
 namespace {
 
+/// Seconds a closing link may take to deliver what is queued on it before it is cut.
+constexpr double kCloseGraceSeconds = 2.0;
+
 const char* OpName(Op op) {
     switch (op) {
         case Op::JoinRandom: return "JoinRandomRoom";
@@ -45,12 +48,23 @@ bool Client::IsConnected() const {
 }
 
 bool Client::Connect(const ClientSettings& s, const std::string& version) {
+    if (state == ClientState::Disconnecting) {
+        settings = s;
+        appVersion = version;
+        connectWhenClosed = true;
+        return true;
+    }
     if (state != ClientState::Disconnected) {
         engine::LogWarning("Connect(): already connected or connecting");
         return false;
     }
     settings = s;
     appVersion = version;
+    return ConnectAfresh();
+}
+
+bool Client::ConnectAfresh() {
+    connectWhenClosed = false;
     pendingRejoin = false;
     redirecting = false;
     roomServer = {};
@@ -100,11 +114,14 @@ bool Client::StartConnect(Endpoint endpoint) {
 
 void Client::Disconnect() {
     if (state == ClientState::Disconnected && suspended) ClearRoom();  // no rejoin after all
+    connectWhenClosed = false;
     if (state == ClientState::Disconnected || state == ClientState::Disconnecting) return;
     disconnectRequested = true;
     pendingRejoin = false;
     if (peer) {
-        enet_peer_disconnect(peer, static_cast<enet_uint32>(DisconnectCause::ClientLogic));
+        // What is queued (a leave, the last moves) goes first; the disconnect follows its delivery.
+        enet_peer_disconnect_later(peer, static_cast<enet_uint32>(DisconnectCause::ClientLogic));
+        closeDeadline = SteadySeconds() + kCloseGraceSeconds;
         state = ClientState::Disconnecting;
     } else {
         HandleDisconnect(static_cast<std::uint32_t>(DisconnectCause::ClientLogic));
@@ -115,10 +132,26 @@ void Client::LeaveAndDisconnect() {
     if (InRoom() && peer) {
         lastRoom.clear();
         Send(Message{Op::LeaveRoom, {{param::Inactive, false}}});
-        // Sent now: disconnecting drops whatever is still queued.
-        if (host) enet_host_flush(host.get());
     }
     Disconnect();
+}
+
+void Client::Close(std::chrono::milliseconds grace) {
+    LeaveAndDisconnect();
+    const double deadline = SteadySeconds() + std::chrono::duration<double>(grace).count();
+    while (peer && SteadySeconds() < deadline) {
+        if (embedded) embedded->Service(0);
+        ENetEvent event;
+        if (enet_host_service(host.get(), &event, embedded ? 1 : 10) <= 0) continue;
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT) peer = nullptr;
+    }
+    if (peer) enet_peer_disconnect_now(peer, static_cast<enet_uint32>(DisconnectCause::ClientLogic));
+    if (host) enet_host_flush(host.get());
+    peer = nullptr;
+    host.reset();
+    state = ClientState::Disconnected;
+    ClearRoom();
 }
 
 bool Client::ReconnectAndRejoin() {
@@ -363,6 +396,11 @@ void Client::Service() {
                 case ENET_EVENT_TYPE_NONE: break;
             }
         }
+        if (host && state == ClientState::Disconnecting && SteadySeconds() >= closeDeadline) {
+            // The server never took the rest: the link is cut.
+            enet_peer_disconnect_now(peer, static_cast<enet_uint32>(DisconnectCause::ClientLogic));
+            HandleDisconnect(static_cast<std::uint32_t>(DisconnectCause::ClientLogic));
+        }
         if (InRoom() && SteadySeconds() - lastSend >= settings.keepAliveSeconds) Send(Message{Op::KeepAlive, {}});
         if (host && peer) PaceLink(*peer, settings.link);
         if (host) enet_host_flush(host.get());
@@ -411,6 +449,11 @@ void Client::HandleDisconnect(std::uint32_t data) {
     pendingRejoin = false;
     redirecting = false;
     engine::Log("Service(): disconnected from the room server ({0})", ToString(cause));
+    if (connectWhenClosed) {
+        // The close was asked for and a new link since: only a failure to start it is news.
+        if (ConnectAfresh()) return;
+        cause = DisconnectCause::CannotConnect;
+    }
     Notify<ConnectionCallbacks>([cause](ConnectionCallbacks& c) { c.OnDisconnected(cause); });
 }
 

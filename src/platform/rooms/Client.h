@@ -3,6 +3,7 @@
 // objects, remote calls and pose sync. A WorldSystem whose Dispatch() calls Service(), so every
 // callback runs on the main thread in the frame loop; tests may call Service() themselves.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -38,10 +39,15 @@ public:
 
     /// Starts connecting; OnConnectedToMaster follows. With no server host in the settings, a
     /// room server is started inside this client on a free loopback port.
+    /// While an earlier link is still closing, the new one starts once it has closed.
     bool Connect(const ClientSettings& settings, const std::string& appVersion);
+    /// Closes the link once what is queued on it has been delivered (cut after two seconds).
     void Disconnect();
     /// Leaves the room for good (its seat freed at once, no rejoin), then disconnects.
     void LeaveAndDisconnect();
+    /// The program ends: leaves the room for good and waits up to `grace` for the server to take
+    /// the leave and the messages before it. No callback runs.
+    void Close(std::chrono::milliseconds grace);
     /// After a lost connection: connects again and takes the old seat of the last room back.
     /// True when the request could be sent.
     bool ReconnectAndRejoin();
@@ -102,6 +108,8 @@ private:
 
     /// Connects to `target`; an empty host starts (or reuses) the room server inside this client.
     bool StartConnect(Endpoint target);
+    /// Connect's work once no link is open.
+    bool ConnectAfresh();
     Endpoint ConfiguredServer() const { return Endpoint{settings.serverHost, settings.serverPort}; }
     void Send(const Message& message, std::uint8_t channel = kReliableChannel, bool reliable = true);
     void HandleReceive(std::span<const std::uint8_t> bytes);
@@ -153,6 +161,8 @@ private:
     ENetPeer* peer = nullptr;
     ClientState state = ClientState::Disconnected;
     bool disconnectRequested = false;
+    double closeDeadline = 0.0;          ///< steady seconds: a closing link is cut then
+    bool connectWhenClosed = false;      ///< Connect was asked while the link was closing
     bool pendingRejoin = false;
     /// After a dropped connection: the room's players and objects stay, to be matched up again
     /// by a rejoin rather than made anew.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "RoomsHarness.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/rooms/RoomBehaviour.h"
@@ -242,6 +246,48 @@ TEST(Rooms, RejoinWorksInsideThePlayerTimeToLiveOnly) {
             EXPECT_EQ(a.client->PlayerList().size(), 1u);
         }
     }
+}
+
+TEST(Rooms, QuittingFreesTheSeatAtOnceAndRunsNoCallback) {
+    Harness h;
+    Peer& a = h.AddPeer();
+    Peer& b = h.AddPeer();
+    RoomOptions options;
+    options.playerTtlMs = 60000;  // a dropped player's seat would wait a minute
+    h.MakeRoom(a, {&b}, options);
+    const size_t linesBefore = b.recorder.lines.size();
+
+    // Close waits for the server, which here runs beside it as it would in its own process.
+    std::atomic<bool> closing{true};
+    std::thread server([&] {
+        while (closing) h.server.Service(1);
+    });
+    b.client->Close(std::chrono::seconds(10));
+    closing = false;
+    server.join();
+
+    EXPECT_EQ(b.client->State(), ClientState::Disconnected);
+    EXPECT_EQ(b.recorder.lines.size(), linesBefore) << "the program is ending: no callback";
+    ASSERT_TRUE(h.PumpUntil([&] { return a.recorder.Has("playerLeft 2"); }));
+    EXPECT_EQ(a.client->PlayerList(true).size(), 1u) << "the seat is freed, not kept for a rejoin";
+}
+
+TEST(Rooms, AConnectAskedWhileTheLinkClosesStartsOnceItHasClosed) {
+    Harness h;
+    Peer& a = h.AddPeer();
+    Peer& b = h.AddPeer();
+    h.MakeRoom(a, {&b});
+
+    b.client->LeaveAndDisconnect();
+    ASSERT_EQ(b.client->State(), ClientState::Disconnecting);
+    ASSERT_TRUE(b.client->Connect(h.Settings(), "1.0"));
+    ASSERT_TRUE(h.PumpUntil([&] { return b.recorder.Count("connectedToMaster") == 2; }));
+    EXPECT_FALSE(b.recorder.Has("disconnected disconnected by the client")) << "the close was asked for: no news";
+    EXPECT_TRUE(a.recorder.Has("playerLeft 2"));
+    EXPECT_EQ(a.client->PlayerList(true).size(), 1u) << "the leave went before the close";
+
+    ASSERT_TRUE(b.client->JoinRoom(a.client->CurrentRoom().name));
+    EXPECT_TRUE(h.PumpUntil([&] { return b.client->InRoom() && a.client->PlayerList().size() == 2; }));
 }
 
 TEST(Rooms, AnEmptyRoomStaysForItsTimeToLiveThenCloses) {
