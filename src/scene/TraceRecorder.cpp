@@ -350,32 +350,29 @@ void TraceRecorder::WatchBlocks(const std::string& stateSeen, int levelSeen) {
 
 engine::Json TraceRecorder::TowerPoses() {
     // Pieces by view id, so peers' traces compare piece by piece; "stillFor" tells a tower that
-    // came to rest a while ago (no piece off by more than two millimetres, as this peer sees it,
-    // for that many seconds) from one that moved just now.
+    // came to rest a while ago (none of its pieces off by more than two millimetres, as this peer
+    // sees it, for that many seconds) from one that moved just now. A piece taken away counts no
+    // more: the block being pulled out moves, the tower it leaves may stand still.
     constexpr float kSettled = 0.002f;  // metres
+    const double time = GetTime().unscaledTime;
     engine::Json pieces = engine::Json::object();
-    std::map<int, engine::Vector3> now;
+    std::map<int, SettledPiece> settled;
+    double lastMoved = time;
     for (const char* tag : {"BlockItem", "Target"}) {
         for (const engine::GameObject* piece : GetWorld().FindGameObjectsWithTag(tag)) {
             const auto* view = piece->GetComponent<rooms::NetworkView>();
             if (piece->IsDestroyPending() || !view) continue;
             const engine::Vector3 p = piece->GetTransform()->Position();
             pieces[std::to_string(view->ViewId())] = {p.x, p.y, p.z};
-            now[view->ViewId()] = p;
+            const auto before = settledPieces.find(view->ViewId());
+            const bool moved = before == settledPieces.end() ||
+                               engine::Vector3::Distance(before->second.position, p) > kSettled;
+            const SettledPiece& kept = settled[view->ViewId()] = moved ? SettledPiece{p, time} : before->second;
+            lastMoved = settled.size() == 1 ? kept.since : std::max(lastMoved, kept.since);
         }
     }
-    // A piece taken away moves none of the others: only a piece that came or that moved counts.
-    bool moved = false;
-    for (const auto& [id, p] : now) {
-        const auto before = settledPositions.find(id);
-        moved = moved || before == settledPositions.end() || engine::Vector3::Distance(before->second, p) > kSettled;
-    }
-    const double time = GetTime().unscaledTime;
-    if (moved) {
-        settledPositions = std::move(now);
-        settledSince = time;
-    }
-    return {{"pieces", std::move(pieces)}, {"stillFor", time - settledSince}};
+    settledPieces = std::move(settled);
+    return {{"pieces", std::move(pieces)}, {"stillFor", time - lastMoved}};
 }
 
 std::string TraceRecorder::Texts(const engine::GameObject& panel) {

@@ -108,8 +108,12 @@ private:
     /// Panels still up; their texts may be filled in after the frame they appear in.
     std::vector<ShownPanel> shownPanels;
     std::set<int> blocks;
-    std::map<int, engine::Vector3> settledPositions;  ///< by view id, when the tower last moved
-    double settledSince = 0.0;                        ///< unscaled seconds
+    /// Each piece's pose when it last moved, and when that was (unscaled seconds), by view id.
+    struct SettledPiece {
+        engine::Vector3 position;
+        double since = 0.0;
+    };
+    std::map<int, SettledPiece> settledPieces;
     std::set<int> seenPanels;
     std::map<int, std::string> shownControls;
     bool wasOwnTurn = false;
