@@ -178,6 +178,7 @@ void GameModel::CreateDummyPlayer() {
     if (!wand) return;
     wand->SetPlayer(CurrentPlayer());
     wand->GunIndex = Wand::RobotGunIndex;
+    wand->HideLook();  // from its first frame
     dummyWand = wand;
 }
 

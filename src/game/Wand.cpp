@@ -41,12 +41,16 @@ void Wand::Awake() {
     if (_netView) _netView->RegisterMethod("PlayHitFeedback", this, &Wand::PlayHitFeedback);
 }
 
+void Wand::HideLook() {
+    for (engine::MeshRenderer* renderer : GetGameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        renderer->SetEnabled(false);
+    }
+}
+
 void Wand::Start() {
     _shotSound = GetComponent<engine::AudioSource>();
     if (const rooms::Client* client = rooms::Client::Of(GetWorld())) localPlayer = client->LocalPlayer();
-    if (GunIndex < 0) {
-        if (auto* renderer = GetComponent<engine::MeshRenderer>()) renderer->SetEnabled(false);
-    }
+    if (GunIndex < 0) HideLook();
     offset = {0.001f, 0.001f, 0.001f};
 }
 
@@ -130,7 +134,10 @@ void Wand::TakeAndDestroy(engine::GameObject* block) {
     engine::Log("Transfering ownership of {0} from {1} to {2}", view->ViewId(), owner ? owner->ActorNumber() : 0,
                 localActor);
     view->RequestOwnership();
-    const engine::Vector3 position = block->GetTransform()->Position();
+    // The sparks fly where the wand's tip (its origin) touches the block; the robot holds no
+    // wand anyone sees, so its block sparks where it stood.
+    const engine::Vector3 position =
+        GunIndex == RobotGunIndex ? block->GetTransform()->Position() : GetTransform()->Position();
     if (GunIndex == RobotGunIndex) engine::Log("Destroying networked game object");
     if (_netView) {
         _netView->RPC("PlayHitFeedback", rooms::RpcTarget::All, position);

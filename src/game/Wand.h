@@ -34,11 +34,14 @@ public:
     int GunIndex = 0;
     bool IsActive = false;
     engine::Ref<engine::GameObject> magicFx;
-    /// The burst of sparks where a block goes: a template whose instances come from the
-    /// framework's pools, so hits close together each have their own.
+    /// The burst of sparks at the wand's tip where it takes a block: a template whose instances
+    /// come from the framework's pools, so hits close together each have their own.
     static constexpr std::string_view HitEffectTemplate = "HitEffect";
-    static constexpr float HitEffectSeconds = 2.0f;  ///< a burst's emission and its sparks' life
+    static constexpr float HitEffectSeconds = 0.5f;  ///< a burst's emission and its sparks' life
 
+    /// Draws none of the wand: the robot's, which no hand holds (the robot has no seat of its own
+    /// in the room, and its wand is made at the origin, the player's seat).
+    void HideLook();
     void RemoveBlockByPlayer(engine::GameObject* block);
     void RemoveBlockByRobot();
     void PlayHitFeedback(engine::Vector3 position);

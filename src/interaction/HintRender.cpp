@@ -4,7 +4,10 @@
 #include "localization/LocalizedString.h"
 #include "localization/VEKLocalization.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Ref.h"
 #include "platform/engine/core/Transform.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/core/WorldSystem.h"
 #include "platform/engine/render/LineRenderer.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/UIText.h"
@@ -15,6 +18,12 @@ using engine::Vector3;
 using TelvarEngine::Localization::VEKLocalization;
 
 namespace {
+
+// The hints of one world, each added when it wakes and dropped when it goes.
+class HintList final : public engine::WorldSystem {
+public:
+    std::vector<engine::Ref<HintRender>> hints;
+};
 
 std::string Localized(engine::World& world, const std::string& key) {
     const std::optional<std::string> value = VEKLocalization::GetValueOf(world, key);
@@ -37,11 +46,31 @@ std::vector<Vector3> HintRender::GetBeizerList(Vector3 start, Vector3 control, V
     return points;
 }
 
+std::vector<HintRender*> HintRender::All(const engine::World& world) {
+    std::vector<HintRender*> out;
+    const auto* list = world.GetSystem<HintList>();
+    if (!list) return out;
+    for (const engine::Ref<HintRender>& hint : list->hints) {
+        const engine::GameObject* object = hint ? hint->GetGameObject() : nullptr;
+        if (object && object->ActiveInHierarchy() && !object->IsDestroyPending()) out.push_back(hint.Get());
+    }
+    return out;
+}
+
+void HintRender::OnDestroy() {
+    if (auto* list = GetWorld().GetSystem<HintList>()) {
+        std::erase_if(list->hints, [this](const engine::Ref<HintRender>& hint) { return !hint || hint.Get() == this; });
+    }
+}
+
 void HintRender::Awake() {
+    GetWorld().GetOrAddSystem<HintList>()->hints.emplace_back(this);
     lr = GetComponentInChildren<engine::LineRenderer>(true);
     canvas = GetComponentInChildren<engine::Canvas>(true);
     hint = GetComponentInChildren<engine::UIText>(true);
     controlPoint = Vector3::zero();
+    shown = (lr && lr->Enabled()) || (canvas && canvas->Enabled());
+    if (lr && !drawLine) lr->SetEnabled(false);
     if (!onFirst) TurnOff();
 }
 
@@ -72,23 +101,25 @@ void HintRender::Speak(const std::string& key) {
     }
 }
 
-bool HintRender::IsShown() const { return lr && lr->Enabled(); }
+bool HintRender::IsShown() const { return shown; }
 
 void HintRender::TurnOff() {
     if (!IsShown()) return;
-    lr->SetEnabled(false);
+    shown = false;
+    if (lr) lr->SetEnabled(false);
     if (canvas) canvas->SetEnabled(false);
 }
 
 void HintRender::Display(const std::string& text) {
-    if (lr) lr->SetEnabled(true);
+    shown = true;
+    if (lr) lr->SetEnabled(drawLine);
     if (canvas) canvas->SetEnabled(true);
     if (hint) hint->text = Localized(GetWorld(), text);
     Speak(text);
 }
 
 void HintRender::Update() {
-    if (!IsShown() || !startTransform || !target) return;
+    if (!IsShown() || !startTransform || !target || !lr) return;
     startPoint = startTransform->Position();
     endPoint = target->Position() + endOffset;
     controlPoint = Vector3{startPoint.x, startPoint.y, endPoint.z};

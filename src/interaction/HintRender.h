@@ -1,6 +1,6 @@
 #pragma once
 // The floating tip at the right hand: a localized text panel joined to the hand by a curved
-// line, with the tip's spoken prompt.
+// line (where a hand is seen), with the tip's spoken prompt.
 
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 
 namespace engine {
 class Canvas;
+class World;
 class LineRenderer;
 class Transform;
 class UIText;
@@ -27,6 +28,8 @@ public:
     engine::Vector3 endOffset;
     /// Visible from the start, its text (a key) localized before the first frame.
     bool onFirst = false;
+    /// Whether the curved line to the hand is drawn: none where no hand is seen (the desktop).
+    bool drawLine = true;
 
     /// Shows the line and the panel with the localized text of `text` (or `text` itself) and
     /// speaks the key's voice clip.
@@ -40,9 +43,14 @@ public:
     static std::vector<engine::Vector3> GetBeizerList(engine::Vector3 start, engine::Vector3 control,
                                                       engine::Vector3 end, int count);
 
+    /// The world's hints on active objects, in the order they woke: kept as they come and go, so
+    /// what looks after them each frame needs no search through every component.
+    static std::vector<HintRender*> All(const engine::World& world);
+
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     /// The key's spoken prompt in the current language, through the voice manager.
@@ -54,6 +62,7 @@ private:
     engine::Vector3 startPoint;
     engine::Vector3 endPoint;
     engine::Vector3 controlPoint;
+    bool shown = false;
 };
 
 }  // namespace tower

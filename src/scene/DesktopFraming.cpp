@@ -98,6 +98,17 @@ std::vector<engine::Vector3> DesktopFraming::PanelCorners() const {
     return points;
 }
 
+std::vector<engine::Vector3> DesktopFraming::BuildingAreaCorners() {
+    std::vector<engine::Vector3> corners;
+    for (const float x : {-BuildingArea.x, BuildingArea.x}) {
+        for (const float z : {-BuildingArea.z, BuildingArea.z}) {
+            corners.push_back(MainScene::TableTop + engine::Vector3{x, 0.0f, z});
+            corners.push_back(MainScene::TableTop + engine::Vector3{x, BuildingArea.y, z});
+        }
+    }
+    return corners;
+}
+
 int DesktopFraming::PanelCount() const {
     const GameModel* model = GameModel::Instance(GetWorld());
     const IPlayer* rig = model ? model->CurrentPlayer() : nullptr;
@@ -130,12 +141,8 @@ void DesktopFraming::Fit() {
         points = PanelCorners();
         // On the edit page the table's middle, where a level is built, stays in view above the legend.
         if (view == View::Menu && page == "EditMenuPanel") {
-            for (const float x : {-BuildingArea.x, BuildingArea.x}) {
-                for (const float z : {-BuildingArea.z, BuildingArea.z}) {
-                    points.push_back(MainScene::TableTop + engine::Vector3{x, 0.0f, z});
-                    points.push_back(MainScene::TableTop + engine::Vector3{x, BuildingArea.y, z});
-                }
-            }
+            const std::vector<engine::Vector3> area = BuildingAreaCorners();
+            points.insert(points.end(), area.begin(), area.end());
         }
         // The scoring board alone would fill the window; it keeps some of the table around it.
         if (view == View::Result) share = ResultShare;
@@ -186,9 +193,27 @@ void DesktopFraming::Update() {
 
 void DesktopFraming::PlaceToasts() {
     if (!camera || !legend || camera->PixelHeight() <= 0) return;
+    // Only a shown toast needs its place; a new one is placed in the frame after it comes.
+    auto* toast = TelvarEngine::Toast::Instance(GetWorld());
+    if (!toast || !toast->IsVisible()) return;
     // The heights (pixels from the bottom) that the shown panels' boxes take (their frames and
-    // backdrops hold everything else of them).
+    // backdrops hold everything else of them), and on the edit page the building area's.
+    const float width = static_cast<float>(camera->PixelWidth());
+    const float height = static_cast<float>(camera->PixelHeight());
     std::vector<std::pair<float, float>> taken;
+    const auto take = [&](const engine::Vector3* corners, size_t count) {
+        float low = 1e9f, high = -1e9f, left = 1e9f, right = -1e9f;
+        bool inFront = true;
+        for (size_t i = 0; i < count; ++i) {
+            const engine::Vector3 p = camera->WorldToScreenPoint(corners[i]);
+            inFront = inFront && p.z > 0.0f;
+            low = std::min(low, p.y), high = std::max(high, p.y);
+            left = std::min(left, p.x), right = std::max(right, p.x);
+        }
+        // Only what is on the window, across the middle where a toast is centred.
+        const bool across = right > width * (0.5f - ToastHalfWidth) && left < width * (0.5f + ToastHalfWidth);
+        if (inFront && across && high > 0.0f && low < height) taken.emplace_back(low, high);
+    };
     for (const engine::UIImage* image : GetWorld().FindObjectsOfType<engine::UIImage>()) {
         const std::string& name = image->GetGameObject()->Name();
         if (name != "Frame" && name != "Backdrop") continue;
@@ -196,19 +221,11 @@ void DesktopFraming::PlaceToasts() {
         if (!image->Enabled() || !image->GetGameObject()->ActiveInHierarchy() || (canvas && !canvas->Enabled())) continue;
         engine::Vector3 corners[4];
         image->WorldCorners(corners);
-        float low = 1e9f, high = -1e9f, left = 1e9f, right = -1e9f;
-        bool inFront = true;
-        for (const engine::Vector3& c : corners) {
-            const engine::Vector3 p = camera->WorldToScreenPoint(c);
-            inFront = inFront && p.z > 0.0f;
-            low = std::min(low, p.y), high = std::max(high, p.y);
-            left = std::min(left, p.x), right = std::max(right, p.x);
-        }
-        // Only what is on the window, across the middle where a toast is centred.
-        const float width = static_cast<float>(camera->PixelWidth());
-        const float height = static_cast<float>(camera->PixelHeight());
-        const bool across = right > width * (0.5f - ToastHalfWidth) && left < width * (0.5f + ToastHalfWidth);
-        if (inFront && across && high > 0.0f && low < height) taken.emplace_back(low, high);
+        take(corners, 4);
+    }
+    if (view == View::Menu && page == "EditMenuPanel") {
+        const std::vector<engine::Vector3> area = BuildingAreaCorners();
+        take(area.data(), area.size());
     }
     // Toasts at the bottom stand in the lowest band above the legend that no panel crosses.
     const engine::Vector3 top = legend->GetTransform()->TransformPoint({0.0f, legend->characterSize, 0.0f});
@@ -222,9 +239,7 @@ void DesktopFraming::PlaceToasts() {
             }
         }
     }
-    if (auto* toast = TelvarEngine::Toast::Instance(GetWorld())) {
-        toast->SetBottomClear(bottom / static_cast<float>(camera->PixelHeight()));
-    }
+    toast->SetBottomClear(bottom / static_cast<float>(camera->PixelHeight()));
 }
 
 void DesktopFraming::ShowHints() {
@@ -241,7 +256,7 @@ void DesktopFraming::ShowHints() {
         if (turnTip->text != tip) turnTip->text = tip;
     }
     const std::string key = menuHint ? "HintClickToChoose" : "";
-    for (HintRender* hint : GetWorld().FindObjectsOfType<HintRender>()) {
+    for (HintRender* hint : HintRender::All(GetWorld())) {
         // The tip's label is a localized key; on the desktop it speaks of the mouse.
         if (auto* label = hint->GetGameObject()->GetComponentInChildren<TelvarEngine::Localization::LocalizedString>(true)) {
             label->SetEnabled(false);

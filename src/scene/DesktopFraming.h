@@ -68,13 +68,16 @@ private:
     void Fit();
     /// The tip at the hand: how to choose in the menu, how to take a block on the first turn.
     void ShowHints();
-    /// Raises the toasts' bottom place above the legend and any panel there.
+    /// Raises the toasts' bottom place above the legend and any panel there (on the edit page,
+    /// above the building area too).
     void PlaceToasts();
     static constexpr float ToastBand = 48.0f;  ///< pixels a toast's box needs, with room
     static constexpr float ToastGap = 6.0f;    ///< pixels between a toast and what is below it
     static constexpr float ToastHalfWidth = 0.3f;  ///< of the window's width, each side of its middle
     /// Corners of every panel at the rig's anchors (the round's points at the side one) and of the menu bar's page.
     std::vector<engine::Vector3> PanelCorners() const;
+    /// Corners of the box where a level is built on the table.
+    static std::vector<engine::Vector3> BuildingAreaCorners();
     /// Panels up at the rig's anchors: a panel that comes or goes asks for a new fit.
     int PanelCount() const;
 

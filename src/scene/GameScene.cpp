@@ -102,15 +102,18 @@ void GameScene::RegisterTemplates(engine::World& world, const GameSceneDef& def)
     });
     templates.Register(std::string(Wand::HitEffectTemplate), [](engine::GameObject& root) {
         auto* sparks = root.AddComponent<engine::ParticleEffect>();
-        sparks->duration = 1.0f;
-        sparks->startLifetime = 1.0f;  // with the emission, Wand::HitEffectSeconds
-        // Sparks round the taken block, not white squares thrown across the player's view: small,
-        // warm, slow, fading over their life.
-        sparks->burstCount = 24;
-        sparks->startSize = 0.008f;
+        // Sparks at the wand's tip: a brief spray of small soft glowing streaks that shrink and
+        // fade within a few centimetres of it.
+        sparks->duration = 0.1f;
+        sparks->startLifetime = 0.3f;  // with the emission, within Wand::HitEffectSeconds
+        sparks->burstCount = 18;
+        sparks->startSize = 0.006f;
         sparks->startSpeed = 0.2f;
-        sparks->gravityModifier = 0.01f;
-        sparks->startColor = engine::Color{1.0f, 0.78f, 0.3f, 1.0f};
+        sparks->gravityModifier = 0.05f;
+        sparks->shape = engine::ParticleShape::SoftDot;
+        sparks->streak = 0.05f;
+        sparks->endSizeShare = 0.3f;
+        sparks->startColor = engine::Color{1.0f, 0.72f, 0.22f, 1.0f};
     });
     templates.Register("QuestPlayer", [](engine::GameObject& root) { BuildRig<ZedadoviDavorQuest>(root); });
     templates.Register("PICOPlayer", [](engine::GameObject& root) { BuildRig<PICOPlayer>(root); });

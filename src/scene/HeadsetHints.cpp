@@ -43,7 +43,7 @@ void HeadsetHints::Anchor(HintRender& hint) {
 
 void HeadsetHints::LateUpdate() {
     const bool useful = MenuHintUseful();
-    for (HintRender* hint : GetWorld().FindObjectsOfType<HintRender>()) {
+    for (HintRender* hint : HintRender::All(GetWorld())) {
         Anchor(*hint);
         if (!useful) {
             if (hint->IsShown()) hint->TurnOff();

@@ -9,6 +9,7 @@
 #include "TurnBanner.h"
 #include "Workbench.h"
 #include "interaction/HintRender.h"
+#include "localization/LocalizedString.h"
 #include "interaction/SimulatedHeadset.h"
 #include "platform/xr/CameraRig.h"
 #include "EditMode.h"
@@ -238,7 +239,12 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
             engine::GameObject* eye = world.CreateGameObject("DesktopCamera", rig ? rig->Head() : nullptr);
             eye->SetTag("MainCamera");
             scene.desktopCamera = eye->AddComponent<engine::Camera>();
-            if (rig) scene.desktopCamera->fieldOfView = VrSimFieldOfView;
+            if (rig) {
+                // A headset's view is as wide in any window: a narrower window shows more above
+                // and below instead of less at the sides.
+                scene.desktopCamera->fieldOfView = VrSimFieldOfView;
+                scene.desktopCamera->minHorizontalFieldOfView = VrSimHorizontalFieldOfView;
+            }
             // The player hears from the eyes, so a knock on the far side of the table sounds far.
             eye->AddComponent<engine::AudioListener>();
             if (!rig) {
@@ -253,9 +259,15 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
             // Close to the eye, so that no part of the table comes between them.
             legend->GetTransform()->SetLocalPosition(rig ? VrSimLegend : DesktopLegend);
             auto* text = legend->AddComponent<engine::TextMesh>();
-            text->text = rig ? VrSimControlsLegend : "";
             text->characterSize = 0.014f;
-            if (rig) text->fitWidth = VrSimLegendWidth;
+            if (rig) {
+                // The headset's controls in the player's language; the desktop's framing picks
+                // its legend by screen.
+                text->fitWidth = VrSimLegendWidth;
+                auto* localized = legend->AddComponent<TelvarEngine::Localization::LocalizedString>();
+                localized->type = TelvarEngine::Localization::TextComponentType::TextMesh;
+                localized->key = VrSimLegendKey;
+            }
             text->color = engine::Color{1.0f, 1.0f, 0.85f, 1.0f};
             BuildEditTable(world);
             if (rig) eye->AddComponent<HeadsetHints>();
@@ -283,9 +295,13 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
                 framing->turnTip = tipText;
                 PlaceDesktopFrontPanels(world);
                 // The framing shows the menu's tip and speaks it in the mouse's words; the tip
-                // does not speak of the trigger on its own when it first shows.
+                // does not speak of the trigger on its own when it first shows, and with no hand
+                // in view it draws no line to where a hand would be.
                 world.Templates().Extend("TipPanel", [](engine::GameObject& root) {
-                    for (HintRender* hint : root.GetComponentsInChildren<HintRender>(true)) hint->onFirst = false;
+                    for (HintRender* hint : root.GetComponentsInChildren<HintRender>(true)) {
+                        hint->onFirst = false;
+                        hint->drawLine = false;
+                    }
                 });
             }
         }

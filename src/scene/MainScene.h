@@ -59,10 +59,9 @@ struct MainScene {
     static constexpr engine::Vector3 DesktopTurnTip{0.0f, 0.084f, 0.2f};
     /// Where the head-locked panels hang in front of the desktop camera, metres.
     static constexpr engine::Vector3 DesktopFrontUi{-0.38f, 0.02f, xr::FrontUiDistance};
-    /// In two lines, each narrower than a 4:3 window's view at the legend's distance.
-    static constexpr const char* VrSimControlsLegend =
-        "Mouse: look   Arrows, W/S, wheel: move the hand (Shift: left hand)   Left click: grip\n"
-        "Right click: trigger   F: A button   M: menu   Esc: free the mouse (click to take it back)";
+    /// The simulated headset's legend of its controls, a localized key: two lines, each narrower
+    /// than a 4:3 window's view at the legend's distance.
+    static constexpr const char* VrSimLegendKey = "HeadsetLegend";
     /// Metres: how wide the simulated headset's legend may be, 0.5 m from the eye (a 4:3 view
     /// is 0.77 m wide there).
     static constexpr float VrSimLegendWidth = 0.7f;
@@ -72,6 +71,9 @@ struct MainScene {
     /// The simulated headset's vertical field of view, degrees: a headset's, so the panels round
     /// the menu are in view together as they are in a headset.
     static constexpr float VrSimFieldOfView = 90.0f;
+    /// Degrees across the simulated headset's view at least: what the vertical field spans across
+    /// a 16:9 window (2 atan(16/9 tan 45)).
+    static constexpr float VrSimHorizontalFieldOfView = 121.28f;
     /// Degrees the menu page sits below the middle of the view at start.
     static constexpr float VrSimMenuBelowMiddle = 17.0f;
     /// Where the controls legend hangs in front of the simulated headset's eyes, metres: low in

@@ -331,21 +331,36 @@ void RoundEndPage(engine::GameObject& root) {
                   [](engine::World& w) { WithController(w, [](GameController& c) { c.EndMatch(); }); });
 }
 
+// A page's controls lie on its board, which casts no shadow; nor do they, or their shadows would
+// show through the board as dark bars on the table below it.
+void CastNoShadows(engine::GameObject& root) {
+    for (engine::MeshRenderer* renderer : root.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        renderer->castShadows = false;
+    }
+}
+
+template <void (*BuildPage)(engine::GameObject&)>
+void ShadowlessPage(engine::GameObject& root) {
+    BuildPage(root);
+    CastNoShadows(root);
+}
+
 }  // namespace
 
 void RegisterMenuTemplates(engine::World& world) {
     engine::TemplateRegistry& templates = world.Templates();
-    templates.Register("MainMenuPage", MainMenuPage);
-    templates.Register("LoadMenuPage", LoadMenuPage);
-    templates.Register("EditMenuPage", EditMenuPage);
-    templates.Register("RoundEndPage", RoundEndPage);
-    templates.Register("SettingsPage", SettingsPage);
+    templates.Register("MainMenuPage", ShadowlessPage<MainMenuPage>);
+    templates.Register("LoadMenuPage", ShadowlessPage<LoadMenuPage>);
+    templates.Register("EditMenuPage", ShadowlessPage<EditMenuPage>);
+    templates.Register("RoundEndPage", ShadowlessPage<RoundEndPage>);
+    templates.Register("SettingsPage", ShadowlessPage<SettingsPage>);
     templates.Register("MenuBar", [](engine::GameObject& root) {
         MainMenuPage(root);
         LoadMenuPage(root);
         EditMenuPage(root);
         RoundEndPage(root);
         SettingsPage(root);
+        CastNoShadows(root);
         for (engine::Transform* page : root.GetTransform()->Children()) page->GetGameObject()->SetActive(false);
         root.AddComponent<MenuBar>();
     });

@@ -18,6 +18,9 @@ namespace tower::panels {
 
 inline constexpr float CanvasScale = 0.001f;  ///< metres per canvas unit
 inline const engine::Color Backdrop{0.07f, 0.09f, 0.14f, 0.88f};
+/// The boards that stand in front of the tower (the round's score, the match's result): nothing
+/// behind them (the last hit's sparks, the floor) shows through.
+inline const engine::Color SolidBackdrop{0.07f, 0.09f, 0.14f, 1.0f};
 inline const engine::Color Accent{1.0f, 0.78f, 0.25f, 1.0f};
 inline const engine::Color Ink{0.95f, 0.96f, 0.98f, 1.0f};
 inline const engine::Color Muted{0.7f, 0.75f, 0.82f, 1.0f};

@@ -101,7 +101,7 @@ void NetworkPanel(engine::GameObject& root) {
 void ScoringPanel(engine::GameObject& root) {
     panels::MakeCanvas(root);
     auto* presenter = root.AddComponent<ScoringPresenter>();
-    engine::GameObject& frame = Frame(root, "Frame", Centre, 0.0f, {720, 300});
+    engine::GameObject& frame = Frame(root, "Frame", Centre, 0.0f, {720, 300}, panels::SolidBackdrop);
     LocalizedLabel(frame, "Title", "ScoreIntro", {0, 105}, {660, 70}, 22, TextAnchor::MiddleCenter, panels::Muted);
     for (int seat = 0; seat < 2; ++seat) {
         const float x = seat == 0 ? -180.0f : 180.0f;
@@ -118,7 +118,7 @@ void WinnerPanel(engine::GameObject& root) {
     panels::MakeCanvas(root);
     auto* presenter = root.AddComponent<WinnerPresenter>();
     auto* result = root.AddComponent<MatchResultPresenter>();
-    engine::GameObject& frame = Frame(root, "Frame", Centre, 0.0f, {640, 360});
+    engine::GameObject& frame = Frame(root, "Frame", Centre, 0.0f, {640, 360}, panels::SolidBackdrop);
     Label(frame, "Trophy", {0, 130}, {600, 60}, 48, TextAnchor::MiddleCenter, panels::Accent, "\u2605 \u2605 \u2605");
     presenter->_winnerField = &FittedLabel(frame, "Message", {0, 55}, {600, 80}, 52, TextAnchor::MiddleCenter);
     result->_scoreField = &Label(frame, "Score", {0, -35}, {600, 50}, 32, TextAnchor::MiddleCenter, panels::Accent);

@@ -135,6 +135,36 @@ TEST(HintRender, TheLineIsAQuadraticCurveFromTheHandToThePanel) {
     EXPECT_NEAR((w.hint->GetTransform()->Position() - end).magnitude(), 0.0f, 1e-5f);
 }
 
+TEST(HintRender, WithoutItsLineThePanelAloneShows) {
+    HintWorld w;
+    w.hint->drawLine = false;
+    w.world.Step(Frame);
+    w.hint->Display("TIP");
+    w.world.Step(Frame);
+    EXPECT_TRUE(w.hint->IsShown());
+    EXPECT_TRUE(w.text->GetGameObject()->GetComponent<engine::Canvas>()->Enabled()) << "the panel shows";
+    EXPECT_FALSE(w.line->Enabled()) << "no line to a hand nobody sees";
+    w.hint->TurnOff();
+    EXPECT_FALSE(w.hint->IsShown());
+    EXPECT_FALSE(w.text->GetGameObject()->GetComponent<engine::Canvas>()->Enabled());
+}
+
+TEST(HintRender, AllListsTheHintsOnActiveObjectsAsTheyComeAndGo) {
+    HintWorld w;
+    EXPECT_EQ(HintRender::All(w.world), std::vector<HintRender*>{w.hint});
+    engine::GameObject* later = w.world.CreateGameObject("LaterHint");
+    later->AddComponent<engine::LineRenderer>();
+    auto* second = later->AddComponent<HintRender>();
+    w.world.Step(Frame);
+    EXPECT_EQ(HintRender::All(w.world), (std::vector<HintRender*>{w.hint, second})) << "one made after the start";
+    w.hint->GetGameObject()->SetActive(false);
+    EXPECT_EQ(HintRender::All(w.world), std::vector<HintRender*>{second}) << "an inactive one is left out";
+    w.hint->GetGameObject()->SetActive(true);
+    w.world.Destroy(later);
+    w.world.Step(Frame);
+    EXPECT_EQ(HintRender::All(w.world), std::vector<HintRender*>{w.hint}) << "a destroyed one is gone";
+}
+
 TEST(Outline, HighlightedOutlinesShareOnePhase) {
     engine::World world;
     std::vector<Outline*> outlines;

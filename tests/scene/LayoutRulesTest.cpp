@@ -31,7 +31,10 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Font.h"
 #include "platform/engine/render/GlyphAtlas.h"
+#include "platform/engine/render/LineRenderer.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/ParticleEffect.h"
+#include "platform/engine/render/Renderer.h"
 #include "platform/engine/render/TextLayout.h"
 #include "platform/engine/render/TextMesh.h"
 #include "framework/Toast.h"
@@ -260,8 +263,6 @@ protected:
     /// and nothing lies over anything else; `expect` names what must be there.
     void CheckScreen(const std::string& screen, const std::vector<std::string>& expect, bool match, bool table = false) {
         for (const WindowSize size : Sizes) {
-            // The simulated headset's window is a headset's wide view.
-            if (vrSim && size.width * 9 != size.height * 16) continue;
             for (const Language language : Languages) {
                 std::ostringstream where;
                 where << screen << ", " << size.width << "x" << size.height << ", "
@@ -417,6 +418,9 @@ TEST_F(HeadsetLayoutRules, EveryPanelIsWholeInViewFromTheStartPoseTheHandIsOutFo
     MenuBar* bar = MenuBar::Instance(world);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(HintShown()) << "the menu says how to choose";
+    for (const HintRender* hint : HintRender::All(world)) {
+        EXPECT_TRUE(hint->GetComponentInChildren<engine::LineRenderer>(true)->Enabled()) << "joined to the hand by its line";
+    }
     CheckScreen("main menu", {"MainMenuPanel", "UserProfilePanel", "LeaderBoardPanel", "Canvas", "ControlsLegend"}, false);
     EXPECT_TRUE(HandOut());
     ASSERT_NO_FATAL_FAILURE(Poke("NewMatch"));
@@ -475,8 +479,10 @@ TEST_F(LayoutRules, EveryScreenFitsTheWindowWithNothingOverAnythingElseAndATallT
         return mode->blockDispenser && mode->blockDispenser->currentSpawn && mode->targetDispenser &&
                mode->targetDispenser->currentSpawn;
     })) << "the dispensers hand out their first pieces";
+    // A toast stays clear of the building area too.
+    TelvarEngine::Toast::MakeText(world, Localized("LevelSaved"), 600.0f);
+    CheckScreen("edit page", {"EditMenuPanel", "ControlsLegend", "Toast"}, false, true);
     checkToast = false;
-    CheckScreen("edit page", {"EditMenuPanel", "ControlsLegend"}, false, true);
     Step(2);
     EXPECT_EQ(TextOf("ControlsLegend"), Localized("EditLegend")) << "the legend says how the mouse carries a piece";
     bar->ShowMainMenuPanel();
@@ -503,18 +509,78 @@ TEST_F(LayoutRules, EveryScreenFitsTheWindowWithNothingOverAnythingElseAndATallT
     CheckScreen("result", {"WinnerPanel", "RoundEndPanel"}, false);
 }
 
+// What lies behind the round's scoring board (the last hit's sparks, the floor) does not show
+// through it as faint puffs.
+TEST_F(LayoutRules, NothingBehindTheScoringBoardShowsThroughIt) {
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    engine::GameObject* bear = world.FindWithTag("Target");
+    ASSERT_NE(bear, nullptr);
+    bear->GetComponent<engine::Rigidbody>()->SetVelocity({0.0f, 1.0f, -2.5f});
+    ASSERT_TRUE(StepUntil([&] { return State() == "ScoringGameState"; }, 600)) << State();
+    Step(30);
+    const engine::GameObject* panel = world.Find("ScoringPanel");
+    ASSERT_NE(panel, nullptr);
+    const auto* board = panel->GetTransform()->Find("Frame")->GetGameObject()->GetComponent<engine::UIImage>();
+    ASSERT_NE(board, nullptr);
+    constexpr int Width = 640, Height = 360;
+    engine::Camera& camera = *scene.desktopCamera;
+    camera.SetPixelSize(Width, Height);
+    Step(5);  // fitted to the window
+    engine::Vector3 corners[4];
+    board->WorldCorners(corners);
+    const engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
+    ScreenRect r{"board"};
+    for (const engine::Vector3& c : corners) r.Add(camera, c);
+    // A big bright burst a hand's breadth behind the board's middle.
+    auto* puff = world.CreateGameObject("Puff")->AddComponent<engine::ParticleEffect>();
+    puff->GetTransform()->SetPosition(middle + (middle - camera.GetTransform()->Position()).normalized() * 0.1f);
+    puff->burstCount = 1;
+    puff->startSpeed = 0.0f;
+    puff->startSize = 0.3f;
+    puff->startLifetime = 100.0f;
+    auto* renderer = world.AddSystem<engine::Renderer>();
+    const auto without = renderer->Capture(world, camera, Width, Height);
+    puff->Play();
+    const auto with = renderer->Capture(world, camera, Width, Height);
+    ASSERT_TRUE(with && without);
+    int changed = 0;
+    const float insetX = (r.x1 - r.x0) * 0.2f, insetY = (r.y1 - r.y0) * 0.2f;
+    for (int y = static_cast<int>(r.y0 + insetY); y < static_cast<int>(r.y1 - insetY); ++y) {
+        for (int x = static_cast<int>(r.x0 + insetX); x < static_cast<int>(r.x1 - insetX); ++x) {
+            const engine::Color32 a = with->GetPixel(x, Height - 1 - y), b = without->GetPixel(x, Height - 1 - y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 12;
+        }
+    }
+    EXPECT_EQ(changed, 0) << "pixels of the board lit by what is behind it";
+}
+
 TEST_F(LayoutRules, TurnAidsShowWhileTheyAreUsefulAndGoWhenTheirStepIsDone) {
     const auto hintShown = [&] {
         const auto hints = world.FindObjectsOfType<HintRender>();
         return std::any_of(hints.begin(), hints.end(), [](const HintRender* h) { return h->IsShown(); });
     };
     EXPECT_TRUE(hintShown()) << "the menu says how to choose";
+    for (const HintRender* hint : HintRender::All(world)) {
+        EXPECT_FALSE(hint->GetComponentInChildren<engine::LineRenderer>(true)->Enabled())
+            << "no line to where a hand would be: the desktop shows none";
+    }
     Step(30);
     PressWithMouse("NewMatch");
     EXPECT_FALSE(hintShown()) << "gone with the first press";
     MenuBar::Instance(world)->ShowMainMenuPanel();
 
     ASSERT_NO_FATAL_FAILURE(StartMatch());
+    // The robot has no hand anyone sees: its wand is not drawn at all (least of all at the
+    // player's seat, where it is made).
+    int robotWands = 0;
+    for (const Wand* wand : world.FindObjectsOfType<Wand>()) {
+        if (wand->GunIndex != Wand::RobotGunIndex) continue;
+        ++robotWands;
+        for (const engine::MeshRenderer* r : wand->GetGameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            EXPECT_FALSE(r->Enabled()) << r->GetGameObject()->Name();
+        }
+    }
+    EXPECT_EQ(robotWands, 1);
     // The turn's first frame already has its banner and its countdown.
     EXPECT_EQ(TextOf("TurnBanner"), Localized("YourTurn"));
     EXPECT_EQ(TextOf("TurnTip"), Localized("HintClickBlock"));
@@ -571,7 +637,7 @@ TEST_F(LayoutRules, TheMenuSaysSigningInUntilTheBootstrapHasReallyFailed) {
 namespace tower {
 namespace {
 
-TEST(HeadsetLayout, TheControlsLegendIsWholeInTheWindowAtEveryShape) {
+TEST(HeadsetLayout, TheControlsLegendIsInThePlayersLanguageAndWholeInTheWindowAtEveryShape) {
     engine::World world;
     world.AddSystem<engine::Input>();
     MainSceneDef def;
@@ -580,31 +646,46 @@ TEST(HeadsetLayout, TheControlsLegendIsWholeInTheWindowAtEveryShape) {
     def.vrSim = true;
     const MainScene scene = MainScene::Build(world, def);
     world.Step(Frame);
+    auto* store = world.FindObjectOfType<VEKLocalization>(true);
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(TelvarEngine::Localization::LocalizationContent::LoadInto(
+                  *store, TelvarEngine::Localization::LocalizationContent::DefaultFolder()),
+              2);
     const engine::GameObject* legend = world.Find("ControlsLegend");
     ASSERT_NE(legend, nullptr);
     const auto* mesh = legend->GetComponent<engine::TextMesh>();
-    ASSERT_FALSE(mesh->text.empty());
     engine::GlyphAtlas atlas(engine::Font::LoadDefault(32));
-    engine::TextStyle style;
-    style.size = mesh->characterSize;
-    style.anchor = mesh->anchor;
-    style.fitWidth = mesh->fitWidth;
-    const engine::TextLayoutResult layout = engine::LayoutText(atlas, mesh->text, style);
-    ASSERT_FALSE(layout.glyphs.empty());
-    for (const WindowSize size : Sizes) {
-        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-        scene.desktopCamera->SetPixelSize(size.width, size.height);
-        ScreenRect r{"legend"};
-        for (const engine::PlacedGlyph& g : layout.glyphs) {
-            r.Add(*scene.desktopCamera, legend->GetTransform()->TransformPoint({g.min.x, g.min.y, 0.0f}));
-            r.Add(*scene.desktopCamera, legend->GetTransform()->TransformPoint({g.max.x, g.max.y, 0.0f}));
+    std::vector<std::string> texts;
+    for (const Language language : Languages) {
+        ASSERT_TRUE(VEKLocalization::ChangeLanguage(world, language));
+        world.Step(Frame);
+        const std::string expected = VEKLocalization::GetValueOf(world, MainScene::VrSimLegendKey).value_or("");
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(mesh->text, expected);
+        texts.push_back(mesh->text);
+        engine::TextStyle style;
+        style.size = mesh->characterSize;
+        style.anchor = mesh->anchor;
+        style.fitWidth = mesh->fitWidth;
+        const engine::TextLayoutResult layout = engine::LayoutText(atlas, mesh->text, style);
+        ASSERT_FALSE(layout.glyphs.empty());
+        for (const WindowSize size : Sizes) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) +
+                         (language == Language::Chinese ? ", Chinese" : ", English"));
+            scene.desktopCamera->SetPixelSize(size.width, size.height);
+            ScreenRect r{"legend"};
+            for (const engine::PlacedGlyph& g : layout.glyphs) {
+                r.Add(*scene.desktopCamera, legend->GetTransform()->TransformPoint({g.min.x, g.min.y, 0.0f}));
+                r.Add(*scene.desktopCamera, legend->GetTransform()->TransformPoint({g.max.x, g.max.y, 0.0f}));
+            }
+            EXPECT_TRUE(r.inFront);
+            EXPECT_GE(r.x0, 0.0f);
+            EXPECT_GE(r.y0, 0.0f);
+            EXPECT_LE(r.x1, static_cast<float>(size.width));
+            EXPECT_LE(r.y1, static_cast<float>(size.height));
         }
-        EXPECT_TRUE(r.inFront);
-        EXPECT_GE(r.x0, 0.0f);
-        EXPECT_GE(r.y0, 0.0f);
-        EXPECT_LE(r.x1, static_cast<float>(size.width));
-        EXPECT_LE(r.y1, static_cast<float>(size.height));
     }
+    EXPECT_NE(texts.front(), texts.back()) << "each language its own";
 }
 
 }  // namespace

@@ -72,9 +72,9 @@ TEST(PieceTemplates, TheDispensersGiveTheTablesMasses) {
     }
 }
 
-// A wand's hit bursts into sparks that stay round the block it took, each a few millimetres
-// across, rather than squares that fly past the player's eyes half a metre away.
-TEST(PieceTemplates, TheWandsHitSparksStayRoundTheHit) {
+// A wand's hit bursts into sparks at its tip: small soft streaks that die within half a second a
+// few centimetres from it, rather than squares scattered round the tower.
+TEST(PieceTemplates, TheWandsHitSparksAreBriefSoftStreaksNearTheTip) {
     engine::World world;
     MainSceneDef def;
     def.withBackend = false;
@@ -84,18 +84,23 @@ TEST(PieceTemplates, TheWandsHitSparksStayRoundTheHit) {
     ASSERT_NE(effect, nullptr);
     auto* sparks = effect->GetComponent<engine::ParticleEffect>();
     ASSERT_NE(sparks, nullptr);
-    EXPECT_LE(sparks->startSize, 0.01f) << "metres across";
+    EXPECT_LE(sparks->startSize, 0.006f) << "metres across";
+    EXPECT_EQ(sparks->shape, engine::ParticleShape::SoftDot);
+    EXPECT_GT(sparks->streak, 0.0f);
     sparks->Play();
     float farthest = 0.0f;
-    for (int frame = 0; frame < 120; ++frame) {
+    for (int frame = 0; frame < static_cast<int>(Wand::HitEffectSeconds * 60.0f); ++frame) {
         world.Step(1.0f / 60.0f);
-        for (const engine::ParticleEffect::Particle& p : sparks->Particles()) farthest = std::max(farthest, (p.position - hit).magnitude());
+        for (const engine::ParticleEffect::Particle& p : sparks->Particles()) {
+            // The streak reaches back along the flight too.
+            farthest = std::max({farthest, (p.position - hit).magnitude(), (p.position - p.velocity * sparks->streak - hit).magnitude()});
+        }
         if (frame == 0) {
             EXPECT_GT(sparks->ParticleCount(), 0) << "a burst";
         }
     }
-    EXPECT_LT(farthest, 0.3f) << "metres from the hit";
-    EXPECT_EQ(sparks->ParticleCount(), 0) << "gone within the effect's time";
+    EXPECT_LT(farthest, 0.1f) << "metres from the tip";
+    EXPECT_FALSE(sparks->IsPlaying()) << "gone within the effect's time";
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "platform/engine/physics/BoxCollider.h"
 #include "ui/MenuBar.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/Renderer.h"
 #include <cmath>
 #include "platform/engine/math/Mathf.h"
@@ -448,6 +449,67 @@ TEST_F(SceneTest, TheFloorShowsNoBandsWhereItsLightFallsOffSlowly) {
         }
     }
     EXPECT_LT(longest, 24) << "a band of one colour across the floor";
+}
+
+// A menu page's controls change the picture only where they are drawn: they throw no shadow
+// through the page's board onto the table, nor anywhere else.
+TEST_F(SceneTest, AMenuPagesControlsLeaveNoShadowOnTheTable) {
+    auto* renderer = world.AddSystem<engine::Renderer>();
+    constexpr int Width = 640, Height = 360;
+    scene.desktopCamera->SetPixelSize(Width, Height);
+    MenuBar* bar = MenuBar::Instance(world);
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        const char* page;
+        void (MenuBar::*show)();
+    };
+    const Case cases[] = {{"MainMenuPanel", &MenuBar::ShowMainMenuPanel},
+                          {"LoadMenuPanel", &MenuBar::ShowLoadMenuPanel},
+                          {"SettingsPanel", &MenuBar::ShowSettingsPanel},
+                          {"EditMenuPanel", &MenuBar::ShowEditMenuPanel},
+                          {"RoundEndPanel", &MenuBar::ShowRoundEndPanel}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        (bar->*c.show)();
+        for (int frame = 0; frame < 5; ++frame) world.Step(Frame);  // the view is fitted
+        const engine::Transform* page = bar->GetTransform()->Find(c.page);
+        ASSERT_NE(page, nullptr);
+        // Where the controls themselves are drawn, a pixel or two round them.
+        std::vector<bool> drawn(static_cast<size_t>(Width * Height), false);
+        std::vector<engine::MeshRenderer*> controls;
+        for (engine::MeshRenderer* r : page->GetGameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+            if (!r->Enabled()) continue;
+            controls.push_back(r);
+            const engine::Bounds b = r->WorldBounds();
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (int corner = 0; corner < 8; ++corner) {
+                const engine::Vector3 p = scene.desktopCamera->WorldToScreenPoint(
+                    b.center + engine::Vector3{corner & 1 ? b.extents.x : -b.extents.x, corner & 2 ? b.extents.y : -b.extents.y,
+                                               corner & 4 ? b.extents.z : -b.extents.z});
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            }
+            for (int y = std::max(0, static_cast<int>(y0) - 2); y < std::min(Height, static_cast<int>(y1) + 3); ++y) {
+                for (int x = std::max(0, static_cast<int>(x0) - 2); x < std::min(Width, static_cast<int>(x1) + 3); ++x) {
+                    drawn[static_cast<size_t>(y * Width + x)] = true;
+                }
+            }
+        }
+        ASSERT_FALSE(controls.empty());
+        const auto with = renderer->Capture(world, *scene.desktopCamera, Width, Height);
+        for (engine::MeshRenderer* r : controls) r->SetEnabled(false);
+        const auto without = renderer->Capture(world, *scene.desktopCamera, Width, Height);
+        for (engine::MeshRenderer* r : controls) r->SetEnabled(true);
+        ASSERT_TRUE(with && without);
+        int changed = 0;
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
+                if (drawn[static_cast<size_t>(y * Width + x)]) continue;
+                const engine::Color32 a = with->GetPixel(x, Height - 1 - y), b = without->GetPixel(x, Height - 1 - y);
+                changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 12;
+            }
+        }
+        EXPECT_EQ(changed, 0) << "pixels darkened or lit by the controls away from them";
+    }
 }
 
 TEST(DesktopFraming, TheTowerTakesItsShareOfTheHeightAtTheFittedDistance) {

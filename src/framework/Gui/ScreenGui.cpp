@@ -28,7 +28,7 @@ ScreenGui::ScreenGui(engine::DrawList& list_, const engine::Camera& camera_)
       width(std::max(1, camera_.PixelWidth())),
       height(std::max(1, camera_.PixelHeight())),
       distance(camera_.nearClipPlane * 1.5f) {
-    halfHeight = distance * std::tan(camera.fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
+    halfHeight = distance * std::tan(camera.VerticalFieldOfView() * 0.5f * engine::Mathf::Deg2Rad);
     halfWidth = halfHeight * static_cast<float>(width) / static_cast<float>(height);
 }
 

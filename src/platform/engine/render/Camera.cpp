@@ -1,5 +1,7 @@
 #include "Camera.h"
 
+#include <algorithm>
+
 #include "../core/GameObject.h"
 #include "../core/World.h"
 
@@ -31,14 +33,21 @@ Matrix4x4 Camera::ViewMatrix() const {
     return ViewMatrixOf(t->Position(), t->Rotation());
 }
 
+float Camera::VerticalFieldOfView() const {
+    if (minHorizontalFieldOfView <= 0.0f) return fieldOfView;
+    const float tanAcross = std::tan(minHorizontalFieldOfView * Mathf::Deg2Rad * 0.5f);
+    const float needed = 2.0f * std::atan(tanAcross / Aspect()) * Mathf::Rad2Deg;
+    return std::max(fieldOfView, needed);
+}
+
 Matrix4x4 Camera::ProjectionMatrix() const {
-    return Matrix4x4::Perspective(fieldOfView, Aspect(), nearClipPlane, farClipPlane);
+    return Matrix4x4::Perspective(VerticalFieldOfView(), Aspect(), nearClipPlane, farClipPlane);
 }
 
 Ray Camera::ScreenPointToRay(Vector2 screenPoint) const {
     const float ndcX = 2.0f * screenPoint.x / static_cast<float>(pixelWidth) - 1.0f;
     const float ndcY = 2.0f * screenPoint.y / static_cast<float>(pixelHeight) - 1.0f;
-    const float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+    const float tanHalf = std::tan(VerticalFieldOfView() * Mathf::Deg2Rad * 0.5f);
     const Vector3 local{ndcX * tanHalf * Aspect(), ndcY * tanHalf, 1.0f};
     const Transform* t = GetTransform();
     return Ray(t->Position(), t->TransformDirection(local));
@@ -46,7 +55,7 @@ Ray Camera::ScreenPointToRay(Vector2 screenPoint) const {
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     const Vector3 local = GetTransform()->InverseTransformPoint(world);
-    const float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+    const float tanHalf = std::tan(VerticalFieldOfView() * Mathf::Deg2Rad * 0.5f);
     if (local.z <= 1e-6f) return {0, 0, local.z};
     const float ndcX = local.x / (local.z * tanHalf * Aspect());
     const float ndcY = local.y / (local.z * tanHalf);

@@ -22,6 +22,9 @@ enum class CameraClearFlags { SolidColor, Depth, Nothing };
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;  ///< vertical, degrees
+    /// Degrees the view spans across at least: a target narrower than this allows at the
+    /// vertical field widens the vertical field instead (0: none asked for).
+    float minHorizontalFieldOfView = 0.0f;
     float nearClipPlane = 0.05f;  ///< metres
     float farClipPlane = 100.0f;  ///< metres
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
@@ -40,6 +43,8 @@ public:
     void SetPixelSize(int width, int height);
     float Aspect() const { return static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight); }
 
+    /// The vertical field drawn at the current target's shape, degrees.
+    float VerticalFieldOfView() const;
     Matrix4x4 ViewMatrix() const;
     Matrix4x4 ProjectionMatrix() const;
     /// A ray from the camera through a screen point (pixels, origin bottom-left).

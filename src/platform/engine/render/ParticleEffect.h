@@ -1,7 +1,9 @@
 #pragma once
-// A simple particle system: a burst (and optionally a steady rate) of camera-facing squares
-// thrown out from the object, each living startLifetime seconds of game time.
+// A simple particle system: a burst (and optionally a steady rate) of camera-facing particles
+// thrown out from the object, each living startLifetime seconds of game time. A particle is a
+// square, or a soft round dot that can be drawn as a streak along its flight.
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -10,6 +12,10 @@
 #include "WorldDrawable.h"
 
 namespace engine {
+
+class Texture;
+
+enum class ParticleShape { Square, SoftDot };
 
 class ParticleEffect : public WorldDrawable {
 public:
@@ -44,11 +50,20 @@ public:
     Color startColor = Color::white();
     float gravityModifier = 0.0f;  ///< times 9.81 m/s^2 downwards
     int maxParticles = 500;
+    ParticleShape shape = ParticleShape::Square;
+    /// Seconds of flight a particle's streak reaches back along its velocity; 0 draws no streak.
+    float streak = 0.0f;
+    /// Size at the end of a particle's life, times startSize (1: it keeps its size).
+    float endSizeShare = 1.0f;
     unsigned seed = 1;
+
+    /// The soft round dot's picture: opaque white in the middle, fading to clear at its rim.
+    static std::shared_ptr<const Texture> MakeSoftDot(int size);
 
 private:
     Vector3 RandomDirection();
 
+    std::shared_ptr<const Texture> softDot;
     std::vector<Particle> particles;
     std::mt19937 random{1};
     bool playing = false;

@@ -1,6 +1,7 @@
 #include "Renderer.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstdint>
 #include <type_traits>
 #include <string>
@@ -486,15 +487,16 @@ Renderer::Impl::CameraFrame Renderer::Impl::Gather(World& world, Camera& camera,
         }
     }
     const Vector3 eye = camera.GetTransform()->Position();
-    std::vector<WorldDrawable*> drawables;
+    // Each drawable's distance is found once: a canvas finds the middle of what it draws.
+    std::vector<std::pair<WorldDrawable*, float>> drawables;
     for (WorldDrawable* d : world.FindObjectsOfType<WorldDrawable>()) {
-        if (Visible(*d, camera)) drawables.push_back(d);
+        if (Visible(*d, camera)) drawables.emplace_back(d, Vector3::Distance(d->SortPosition(), eye));
     }
-    std::stable_sort(drawables.begin(), drawables.end(), [&](const WorldDrawable* a, const WorldDrawable* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return Vector3::Distance(a->SortPosition(), eye) > Vector3::Distance(b->SortPosition(), eye);
+    std::stable_sort(drawables.begin(), drawables.end(), [](const auto& a, const auto& b) {
+        if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
+        return a.second > b.second;
     });
-    for (WorldDrawable* d : drawables) d->Draw(frame.list, camera);
+    for (const auto& [d, distance] : drawables) d->Draw(frame.list, camera);
 
     frame.signature = SignatureOf(frame, ambient);
     return frame;

@@ -10,6 +10,9 @@ namespace engine {
 class Canvas : public WorldDrawable {
 public:
     void Draw(DrawList& list, const Camera& camera) override;
+    /// The middle of what it draws, which may hang far from the canvas object itself: a panel
+    /// sorts among the other blended things where it is seen.
+    Vector3 SortPosition() const override;
 };
 
 }  // namespace engine

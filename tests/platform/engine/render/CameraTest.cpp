@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/engine/core/World.h"
+#include "platform/engine/math/Mathf.h"
 #include "platform/engine/render/Camera.h"
 
 namespace engine {
@@ -30,6 +33,29 @@ TEST(Camera, ScreenRaysAndScreenPointsAgree) {
     }
     const Ray centre = camera->ScreenPointToRay({400, 300});
     EXPECT_NEAR(Vector3::Dot(centre.direction, o->GetTransform()->Forward()), 1.0f, 1e-4f);
+}
+
+// With a span asked for across, a narrow window sees as far to the sides as a wide one (and more
+// above and below); a wide one keeps its vertical field. Matrices, rays and points agree.
+TEST(Camera, AMinimumHorizontalFieldKeepsTheSidesInViewInANarrowWindow) {
+    World world;
+    auto* camera = world.CreateGameObject("Camera")->AddComponent<Camera>();
+    camera->fieldOfView = 90.0f;
+    camera->minHorizontalFieldOfView = 120.0f;
+    struct Case { const char* name; int width, height; float vertical; };
+    const Case cases[] = {{"16:9, already wide enough", 1600, 900, 90.0f}, {"4:3, widened", 1024, 768, 104.9f}};
+    const Vector3 side{std::tan(60.0f * Mathf::Deg2Rad), 0.0f, 1.0f};  // 60 degrees right of forward
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->SetPixelSize(c.width, c.height);
+        EXPECT_NEAR(camera->VerticalFieldOfView(), c.vertical, 0.1f);
+        const Vector3 onScreen = camera->WorldToScreenPoint(side);
+        EXPECT_LE(onScreen.x, static_cast<float>(c.width) + 0.5f) << "the side is in view";
+        const Vector3 ndc = (camera->ProjectionMatrix() * camera->ViewMatrix()).MultiplyPoint(side);
+        EXPECT_NEAR((ndc.x + 1) * 0.5f * static_cast<float>(c.width), onScreen.x, 0.1f);
+        const Ray ray = camera->ScreenPointToRay({onScreen.x, onScreen.y});
+        EXPECT_NEAR(Vector3::Dot(ray.direction, side.normalized()), 1.0f, 1e-4f);
+    }
 }
 
 TEST(Camera, MainPrefersTheTaggedCamera) {

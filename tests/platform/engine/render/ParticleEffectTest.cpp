@@ -66,5 +66,65 @@ TEST(ParticleEffect, ParticlesMoveOutAndShowTheirColour) {
     EXPECT_GT(green, 50);
 }
 
+// A soft dot is round and fades to its rim; with a streak it is drawn long along its flight.
+TEST(ParticleEffect, ASoftDotIsRoundAndAStreakRunsAlongItsFlight) {
+    struct Case { const char* name; float speed; float streak; };
+    const Case cases[] = {{"resting dot", 0.0f, 0.0f}, {"streak", 4.0f, 0.25f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        auto* renderer = world.AddSystem<Renderer>();
+        GameObject* cam = world.CreateGameObject("Camera");
+        cam->GetTransform()->SetPosition({0, 0, -3});
+        auto* camera = cam->AddComponent<Camera>();
+        camera->backgroundColor = Color::black();
+        auto* effect = world.CreateGameObject("Spark")->AddComponent<ParticleEffect>();
+        effect->shape = ParticleShape::SoftDot;
+        effect->burstCount = 1;
+        effect->startSize = 0.4f;
+        effect->startSpeed = c.speed;
+        effect->startLifetime = 100.0f;
+        effect->streak = c.streak;
+        effect->startColor = Color::white();
+        effect->Play();
+        world.Step(0.001f);
+        ASSERT_EQ(effect->ParticleCount(), 1);
+        constexpr int Size = 240;
+        camera->SetPixelSize(Size, Size);
+        auto picture = renderer->Capture(world, *camera, Size, Size);
+        ASSERT_TRUE(picture) << picture.error();
+        const ParticleEffect::Particle& spark = effect->Particles().front();
+        // The streak's ends on the window; a resting dot's are one point.
+        const Vector3 head = camera->WorldToScreenPoint(spark.position);
+        const Vector3 tail = camera->WorldToScreenPoint(spark.position - spark.velocity * c.streak);
+        const Vector3 middle = (head + tail) * 0.5f;
+        const float length = (head - tail).magnitude();
+        const auto bright = [&](float x, float y) {
+            return picture->GetPixel(static_cast<int>(x), Size - 1 - static_cast<int>(y)).r;
+        };
+        const Vector3 along = length > 1.0f ? (head - tail).normalized() : Vector3{1, 0, 0};
+        const Vector3 across{-along.y, along.x, 0.0f};
+        // How far from the middle the picture stays lit, each way along a direction.
+        const auto reach = [&](Vector3 direction) {
+            int lit = 0;
+            while (lit < Size / 2 && bright(middle.x + direction.x * lit, middle.y + direction.y * lit) > 40) ++lit;
+            return static_cast<float>(lit);
+        };
+        EXPECT_GT(bright(middle.x, middle.y), 180) << "bright in the middle";
+        const float side = reach(across);
+        EXPECT_GT(side, 4.0f);
+        EXPECT_NEAR(reach(across * -1.0f), side, 2.0f);
+        const float halfLength = reach(along);
+        EXPECT_LT(bright(middle.x + (along.x + across.x) * side * 0.9f, middle.y + (along.y + across.y) * side * 0.9f), 40)
+            << "dark at the corner of the box round it: round ends";
+        if (c.streak > 0.0f) {
+            ASSERT_GT(length, 2.0f * side) << "this spark flies across the view";
+            EXPECT_GT(halfLength, 1.5f * side) << "long along its flight";
+        } else {
+            EXPECT_NEAR(halfLength, side, 2.0f) << "as wide as it is high";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine
