@@ -1,9 +1,7 @@
 #include "HttpsSession.h"
 
-#include <boost/asio/ssl/stream.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
 
 #include <vector>
 #include <chrono>
@@ -11,6 +9,7 @@
 #include <optional>
 
 #include "ServerContext.h"
+#include "TlsStream.h"
 #include "platform/engine/json/Json.h"
 #include "platform/engine/log/Log.h"
 
@@ -22,7 +21,7 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace bhttp = boost::beast::http;
 using tcp = asio::ip::tcp;
-using Stream = beast::ssl_stream<beast::tcp_stream>;
+using Stream = TlsStream;
 
 // How long a refused connection may take to send the request it is refused.
 constexpr double RefusalSeconds = 2;
@@ -75,7 +74,7 @@ public:
                                              : context.limits.handshakeSeconds;
         beast::get_lowest_layer(stream).expires_after(Seconds(limit));
         stream.async_handshake(asio::ssl::stream_base::server,
-                               [self = shared_from_this()](beast::error_code ec) { self->OnHandshake(ec); });
+                               [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHandshake(ec); });
     }
 
 private:
@@ -269,7 +268,7 @@ private:
 
     void Close() {
         beast::get_lowest_layer(stream).expires_after(Seconds(CloseNotifySeconds));
-        stream.async_shutdown([self = shared_from_this()](beast::error_code) {});
+        stream.async_shutdown([self = shared_from_this()](beast::error_code, std::size_t) {});
     }
 
     Stream stream;
