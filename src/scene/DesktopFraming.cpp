@@ -187,13 +187,13 @@ void DesktopFraming::Update() {
         const std::string text = GetValueOf(GetWorld(), key);
         if (legend->text != text) legend->text = text;
         legend->characterSize = LegendSize * std::min(1.0f, aspect / WideAspect);
-        PlaceToasts();
     }
 }
 
 void DesktopFraming::PlaceToasts() {
     if (!camera || !legend || camera->PixelHeight() <= 0) return;
-    // Only a shown toast needs its place; a new one is placed in the frame after it comes.
+    // Only a shown toast needs its place; one made during the frame's updates gets it before it
+    // is first drawn.
     auto* toast = TelvarEngine::Toast::Instance(GetWorld());
     if (!toast || !toast->IsVisible()) return;
     // The heights (pixels from the bottom) that the shown panels' boxes take (their frames and
@@ -271,6 +271,7 @@ void DesktopFraming::ShowHints() {
 }
 
 void DesktopFraming::LateUpdate() {
+    PlaceToasts();
     // The camera is the player's head on the desktop: what hangs in front of the head stays in view.
     if (headset && camera) {
         const engine::Transform* eye = camera->GetTransform();

@@ -460,7 +460,12 @@ TEST_F(LayoutRules, EveryScreenFitsTheWindowWithNothingOverAnythingElseAndATallT
     MenuBar* bar = MenuBar::Instance(world);
     ASSERT_NE(bar, nullptr);
     // A toast stays clear of the legend and the menu's pages.
+    const auto* toast = world.FindObjectOfType<TelvarEngine::Toast>();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->BottomClear(), 0.0f) << "no toast yet: none is placed";
     TelvarEngine::Toast::MakeText(world, Localized("PressEscAgainToQuit"), 600.0f);
+    Step(1);
+    EXPECT_GT(toast->BottomClear(), 0.0f) << "above the legend from the frame it came in";
     checkToast = true;
     CheckScreen("main menu", {"MainMenuPanel", "UserProfilePanel", "LeaderBoardPanel", "MainMenuPanel", "Canvas",
                               "ControlsLegend", "Toast"},
