@@ -250,8 +250,7 @@ TEST(LeaveMoments, TheHostGoesInAnyStateAndTheGuestIsToldInTheMenuOrPlaysOn) {
                 if (guest.StateName() == "MainMenuGameState") {
                     EXPECT_TRUE(ShowsPopupNaming(guest.world, "YOU"));
                 }
-                // The player reads the popup while its link closes.
-                ASSERT_TRUE(PlayUntil(m.h, [&] { return guest.Room().State() != rooms::ClientState::Disconnecting; }));
+                // It starts at once: from the menu its link to the gone room may still be closing.
                 guest.Levels().roundLevels = {Round(1, TwoBlockLayout()), Round(2, TwoBlockLayout())};
                 guest.Controller().StartNewGame();
                 ASSERT_TRUE(PlayUntil(
