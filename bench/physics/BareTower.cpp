@@ -12,6 +12,7 @@
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/physics/ShapeLimits.h"
+#include "platform/engine/physics/ContactSolver.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void SparseCollisionWorld::performDiscreteCollisionDetection() {
 
 BareTower::BareTower(const TowerBuild& build, const SolverSettings& s)
     : settings(s),
+      steadyBoxes(engine::ContactRedetection{s.redetectMove, s.redetectTurn}),
       configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(s.axisSweep ? std::unique_ptr<btBroadphaseInterface>(std::make_unique<btAxisSweep3>(
@@ -71,6 +73,8 @@ BareTower::BareTower(const TowerBuild& build, const SolverSettings& s)
         solver = std::make_unique<OrderSolver>(s.symmetricOrder ? OrderSolver::Order::Symmetric : OrderSolver::Order::ShuffledOnce);
     } else if (s.nncg) {
         solver = std::make_unique<btNNCGConstraintSolver>();
+    } else if (s.simdRows || s.spreadPairs || s.simdSetup) {
+        solver = std::make_unique<engine::ContactSolver>(engine::ContactSolverOptions{s.simdRows, s.spreadPairs, s.simdSetup});
     } else {
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     }
@@ -82,6 +86,7 @@ BareTower::BareTower(const TowerBuild& build, const SolverSettings& s)
                                                 configuration->getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE,
                                                                                                CONVEX_HULL_SHAPE_PROXYTYPE));
     }
+    if (steadyBoxes.tolerance.Enabled()) dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &steadyBoxes);
     gContactBreakingThreshold = s.aabbPadding;
     gDbvtMargin = s.treeMargin;
     if (s.absoluteBreaking) {
@@ -141,12 +146,14 @@ BareTower::BareTower(const TowerBuild& build, const SolverSettings& s)
         const float mass = o->GetComponent<engine::Rigidbody>()->Mass();
         btVector3 inertia;
         shape->calculateLocalInertia(mass, inertia);
+        inertia *= s.inertiaScale;
         auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
         body->setWorldTransform(PoseOf(o));
         body->setFriction(engine::PhysicsTuning::SurfaceFriction);
         body->setDamping(0.0f, angularDamping);
         body->setSleepingThresholds(s.linearSleep, s.angularSleep);
         body->setCollisionFlags(body->getCollisionFlags() | anchors);
+        if (s.contactStiffness > 0.0f) body->setContactStiffnessAndDamping(s.contactStiffness, s.contactDamping);
         if (!s.gyroscopic) body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         world->addRigidBody(body.get());
         bodies.push_back(std::move(body));

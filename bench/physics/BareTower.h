@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SolverSettings.h"
+#include "platform/engine/physics/SteadyBoxBoxAlgorithm.h"
 #include "TowerSim.h"
 
 /// btDiscreteDynamicsWorld that can run the full collision detection on only every n-th substep
@@ -37,6 +38,7 @@ public:
 
 private:
     SolverSettings settings;
+    engine::SteadyBoxBoxAlgorithm::CreateFunc steadyBoxes;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;

@@ -48,6 +48,19 @@ std::string SolverSettings::Label() const {
     add(absoluteBreaking, "points kept that far");
     add(linearSleep != base.linearSleep, "sleep below ", linearSleep, "%.3f m/s");
     add(angularSleep != base.angularSleep, "sleep below ", angularSleep, "%.2f rad/s");
+    add(simdRows != base.simdRows, simdRows ? "SSE2 rows" : "Bullet's rows");
+    add(simdSetup != base.simdSetup, simdSetup ? "SSE2 setup" : "Bullet's setup");
+    add(spreadPairs != base.spreadPairs, spreadPairs ? "pairs spread" : "pairs in turn");
+    if (contactStiffness > 0.0f) {
+        std::snprintf(text, sizeof text, ", contacts %.0e N/m, %.0e N s/m", contactStiffness, contactDamping);
+        label += text;
+    }
+    add(inertiaScale != base.inertiaScale, "inertia x", inertiaScale, "%.1f");
+    const bool redetects = redetectMove > 0.0f || redetectTurn > 0.0f;
+    if (redetectMove != base.redetectMove || redetectTurn != base.redetectTurn) {
+        std::snprintf(text, sizeof text, ", boxes redetected past %.2f mm or %.1f mrad", redetectMove * 1000.0, redetectTurn * 1000.0);
+        label += redetects ? text : ", boxes detected every substep";
+    }
     return label;
 }
 
@@ -60,5 +73,10 @@ SolverSettings FormerSettings() {
     s.gyroscopic = true;
     s.linearSleep = 0.01f;
     s.angularSleep = 0.1f;
+    s.simdRows = false;
+    s.simdSetup = false;
+    s.spreadPairs = false;
+    s.redetectMove = 0.0f;
+    s.redetectTurn = 0.0f;
     return s;
 }

@@ -39,10 +39,19 @@ struct SolverSettings {
     bool absoluteBreaking = false;         ///< contact points kept up to aabbPadding apart, not a shape-relative distance
     float linearSleep = engine::PhysicsTuning::LinearSleepThreshold;   ///< m/s
     float angularSleep = engine::PhysicsTuning::AngularSleepThreshold; ///< rad/s
+    bool simdRows = engine::PhysicsTuning::SimdContactRows;                 ///< ContactSolver: the solver's row step in SSE2 instead of Bullet's scalar one
+    bool simdSetup = engine::PhysicsTuning::SimdContactSetup;  ///< ContactSolver: each substep's contact rows made in SSE2
+    bool spreadPairs = engine::PhysicsTuning::SpreadPairRows;              ///< ContactSolver: a pass takes every pair's first point, then every second, ...
+    float contactStiffness = 0.0f;         ///< N/m on every body (CF_HAS_CONTACT_STIFFNESS_DAMPING; 0: rigid contacts)
+    float contactDamping = 0.0f;           ///< N s/m, with contactStiffness
+    float inertiaScale = 1.0f;             ///< every block's inertia tensor times this (a stacking stabiliser)
+    float redetectMove = engine::PhysicsTuning::RedetectionMove;             ///< SteadyBoxBoxAlgorithm: metres a box pair slides before its contacts are found again (0: every substep)
+    float redetectTurn = engine::PhysicsTuning::RedetectionTurn;             ///< SteadyBoxBoxAlgorithm: radians a box pair turns before its contacts are found again
 
     std::string Label() const;
 };
 
 /// The engine's settings before its tuning for the tower: 10 substeps of 10 passes, no friction
-/// anchors, every pair the broadphase tree finds, Bullet's gyroscopic term, slower sleeping.
+/// anchors, every pair the broadphase tree finds, Bullet's gyroscopic term, slower sleeping,
+/// Bullet's own solver and box-box contacts found every substep.
 SolverSettings FormerSettings();

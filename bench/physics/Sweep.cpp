@@ -95,6 +95,49 @@ std::vector<SolverSettings> SweepGrid() {
         s.collideEvery = every;
         grid.push_back(s);
     }
+    // Inertia scaled up (slower turning, a classic stacking stabiliser) at fewer substeps.
+    for (const auto& [substeps, iterations] : {std::pair{6, 8}, {5, 8}, {5, 6}, {4, 10}, {4, 8}, {3, 16}, {3, 12}}) {
+        for (const float k : {1.5f, 2.0f, 3.0f, 4.0f}) {
+            SolverSettings s = Stepped(substeps, iterations);
+            s.inertiaScale = k;
+            grid.push_back(s);
+        }
+    }
+    // Softer contacts at fewer substeps: softness with a stiffer correction, and contacts given
+    // a stiffness and damping (Bullet turns them into a softness and correction per contact).
+    for (const auto& [substeps, iterations] : {std::pair{5, 8}, {4, 10}}) {
+        const std::function<void(SolverSettings&)> changes[] = {
+            [](SolverSettings& s) { s.globalCfm = 1e-5f; s.erp2 = 0.3f; },
+            [](SolverSettings& s) { s.globalCfm = 1e-4f; s.erp2 = 0.4f; },
+            [](SolverSettings& s) { s.globalCfm = 1e-5f; s.sor = 0.9f; },
+            [](SolverSettings& s) { s.contactStiffness = 3e4f; s.contactDamping = 30.0f; },
+            [](SolverSettings& s) { s.contactStiffness = 1e5f; s.contactDamping = 100.0f; },
+            [](SolverSettings& s) { s.contactStiffness = 1e5f; s.contactDamping = 1000.0f; },
+            [](SolverSettings& s) { s.inertiaScale = 2.0f; s.globalCfm = 1e-5f; s.erp2 = 0.3f; },
+        };
+        for (const auto& change : changes) {
+            SolverSettings s = Stepped(substeps, iterations);
+            change(s);
+            grid.push_back(s);
+        }
+    }
+    // The engine's own solver loop and row setup in SSE2 and box pairs that have barely moved
+    // keeping their contact points, each taken away and all; pairs' points spread through a pass.
+    for (const auto& [substeps, iterations] : {std::pair{6, 8}, {5, 10}, {5, 8}, {4, 10}}) {
+        const std::function<void(SolverSettings&)> changes[] = {
+            [](SolverSettings& s) { s.simdRows = false; },
+            [](SolverSettings& s) { s.simdSetup = false; },
+            [](SolverSettings& s) { s.spreadPairs = true; },
+            [](SolverSettings& s) { s.redetectMove = s.redetectTurn = 0.0f; },
+            [](SolverSettings& s) { s.redetectMove = 5e-4f; s.redetectTurn = 5e-3f; },
+            [](SolverSettings& s) { s.simdRows = s.simdSetup = false; s.redetectMove = s.redetectTurn = 0.0f; },
+        };
+        for (const auto& change : changes) {
+            SolverSettings s = Stepped(substeps, iterations);
+            change(s);
+            grid.push_back(s);
+        }
+    }
     // One change at a time from the engine's settings.
     const SolverSettings base;
     auto vary = [&](auto change) {

@@ -12,9 +12,11 @@
 #include "../log/Log.h"
 #include "BulletConvert.h"
 #include "Collider.h"
+#include "ContactSolver.h"
 #include "Rigidbody.h"
 #include "PhysicsTuning.h"
 #include "ShapeLimits.h"
+#include "SteadyBoxBoxAlgorithm.h"
 
 namespace engine {
 
@@ -99,16 +101,22 @@ private:
 PhysicsWorld::PhysicsWorld()
     : substeps(PhysicsTuning::Substeps),
       substepSeconds(0.02f / static_cast<float>(PhysicsTuning::Substeps)),
+      boxPairs(std::make_unique<SteadyBoxBoxAlgorithm::CreateFunc>(
+          ContactRedetection{PhysicsTuning::RedetectionMove, PhysicsTuning::RedetectionTurn})),
       configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
-      solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver(std::make_unique<ContactSolver>(
+          ContactSolverOptions{PhysicsTuning::SimdContactRows, PhysicsTuning::SpreadPairRows, PhysicsTuning::SimdContactSetup})),
       pairFilter(std::make_unique<PairFilter>(layers)),
       dynamics(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                          configuration.get())) {
     dynamics->setGravity(ToBullet(gravity));
     dynamics->getPairCache()->setOverlapFilterCallback(pairFilter.get());
     if (PhysicsTuning::CollideOnlyOverlappingBounds) dispatcher->setNearCallback(CollideWhileBoundsOverlap);
+    if (ContactRedetection{PhysicsTuning::RedetectionMove, PhysicsTuning::RedetectionTurn}.Enabled()) {
+        dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxPairs.get());
+    }
     btContactSolverInfo& info = dynamics->getSolverInfo();
     info.m_numIterations = PhysicsTuning::SolverIterations;
     info.m_splitImpulsePenetrationThreshold = PhysicsTuning::SplitImpulsePenetrationThreshold;

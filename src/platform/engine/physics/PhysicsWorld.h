@@ -16,6 +16,7 @@
 #include "LayerCollisionMatrix.h"
 #include "RaycastHit.h"
 
+struct btCollisionAlgorithmCreateFunc;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btBroadphaseInterface;
@@ -114,6 +115,7 @@ private:
     std::vector<Ref<Rigidbody>> dirtyBodies;
     float substepSeconds;  ///< of the last step, which the bodies' damping was set for
 
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxPairs;  ///< box-box contacts (outlives the dispatcher)
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;
