@@ -143,7 +143,10 @@ ROWS
 if [ "$(ulimit -n)" -ge 4096 ] || ulimit -n 4096 2>/dev/null; then
   serve held "$binary" "$work/held.db" --handshake-timeout 60 --idle-timeout 60
   python3 "$here/held-connections.py" "$base_held" "$work/cert/ca.crt" "$pid_held" 500 | python3 "$rows"
-  python3 "$here/idle-memory.py" "$base_held" "$work/cert/ca.crt" "$pid_held" 1000 | python3 "$rows"
+  # On a server of its own: memory that held connections gave back stays resident in the process
+  # and would be used again unseen.
+  serve idle "$binary" "$work/idle.db" --idle-timeout 60
+  python3 "$here/idle-memory.py" "$base_idle" "$work/cert/ca.crt" "$pid_idle" 1000 | python3 "$rows"
 fi
 
 # The same on a PostgreSQL server of the bench's own (list answers are not cached there, since

@@ -10,6 +10,7 @@
 #include <boost/asio/async_result.hpp>
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/compose.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/ssl/error.hpp>
 #include <boost/asio/ssl/stream_base.hpp>
@@ -128,10 +129,11 @@ private:
         Outcome outcome = Outcome::Done;
         std::size_t done = 0;
         boost::system::error_code failure;
-        enum { Starting, Writing, Reading } phase = Starting;
+        enum { Starting, Writing, Reading, Deferred } phase = Starting;
 
         template <class Self>
         void operator()(Self& self, boost::system::error_code ec = {}, std::size_t n = 0) {
+            if (phase == Deferred) return Finish(self, failure);
             if (phase == Writing) {
                 if (ec) return Finish(self, ec);
                 stream.Sent();
@@ -149,6 +151,12 @@ private:
                 return boost::asio::async_write(stream.next, out, std::move(self));
             }
             if (outcome == Outcome::NeedsInput) return ReadMore(self);
+            if (phase == Starting) {
+                // Done without waiting (bytes OpenSSL had already): the handler still runs as if
+                // posted, never inside the call that started the step.
+                phase = Deferred;
+                return boost::asio::post(stream.next.get_executor(), std::move(self));
+            }
             Finish(self, failure);
         }
 
