@@ -4,14 +4,17 @@
 
 #include "GameController.h"
 #include "GameModel.h"
+#include "GameText.h"
 #include "InitializingGameState.h"
 #include "LoadingGameState.h"
 #include "PlayerProperties.h"
+#include "framework/Toast.h"
 #include "lobby/LobbyMgr.h"
 #include "network/NetworkController.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/log/Log.h"
 #include "platform/rooms/Client.h"
+#include "ui/GameView.h"
 #include "ui/MenuBar.h"
 
 namespace tower {
@@ -60,6 +63,10 @@ void ConnectingGameState::RetryJoinRandom(short /*returnCode*/, std::string /*me
     if (_retryCount >= _maxRetry) {
         engine::LogWarning("Reached max retry count, please start a new game!");
         if (MenuBar* bar = MenuBar::Instance(World())) bar->ShowLoadMenuPanel();
+        // "Connecting…" gives way to the menu's boards, as after New Match, and the player is
+        // told why the level page came instead of a match.
+        if (GameView* view = GameView::Instance(World())) view->ShowMainMenuPanel();
+        TelvarEngine::Toast::MakeText(World(), GetValueOf(World(), "NoMatchToJoin"), TelvarEngine::Toast::LENGHT_LONG);
         Model().ChangeGameState(std::make_unique<LoadingGameState>());
         return;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
+#include "framework/Toast.h"
 #include "game/BaseGameState.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
@@ -17,6 +18,7 @@
 #include "network/NetworkController.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Ref.h"
+#include "platform/engine/core/Transform.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/physics/Collision.h"
 #include "platform/engine/physics/Rigidbody.h"
@@ -217,11 +219,22 @@ TEST(MatchRules, WinnerMarkIsHalfTheRoundsRoundedUp) {
     b.Network().OnUpdateScore.Remove(&counter, &Counter::Update);
 }
 
+/// An object of that name shows: active, and not on its way out.
+bool Shows(const engine::World& world, const std::string& name) {
+    for (const engine::Transform* t : world.FindObjectsOfType<engine::Transform>()) {
+        const engine::GameObject* object = t->GetGameObject();
+        if (object->Name() == name && object->ActiveInHierarchy() && !object->IsDestroyPending()) return true;
+    }
+    return false;
+}
+
 TEST(Connecting, ThreeRetriesFiveSecondsApartThenTheLevelMenu) {
     GameHarness h;
     GameClient& a = h.AddClient();
     engine::LogCapture log;
     a.Controller().OnMatchButtonPressed();
+    h.Step(1);
+    EXPECT_TRUE(Shows(a.world, "NetworkPanel"));
     std::vector<float> retries;
     float elapsed = 0.0f;
     int lastCount = 0;
@@ -241,6 +254,11 @@ TEST(Connecting, ThreeRetriesFiveSecondsApartThenTheLevelMenu) {
     EXPECT_EQ(log.Count("JoinRandomRoom(): the room server refused it"), 4);
     EXPECT_TRUE(log.Contains("Reached max retry count, please start a new game!"));
     EXPECT_EQ(MenuBar::Instance(a.world)->ShownPanel(), "LoadMenuPanel");
+    h.Step(1);
+    EXPECT_FALSE(Shows(a.world, "NetworkPanel")) << "\"Connecting…\" goes with the joins";
+    const auto* toast = a.world.FindObjectOfType<TelvarEngine::Toast>();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->IsVisible()) << "and the player is told why the level page came";
 
     a.Controller().OnMatchButtonPressed();
     EXPECT_EQ(a.StateName(), "ConnectingGameState");
