@@ -192,21 +192,34 @@ TEST_F(HostileLoadTest, AMillionHeadersAreRefusedAfterTheHeaderLimit) {
     PlayNormally("after");
 }
 
+// In either TLS version, with a request and an answer each many TLS records long among them.
 TEST_F(HostileLoadTest, PipelinedRequestsAreAnsweredInOrder) {
-    auto c = RawConnection::Connect(server->Port());
-    ASSERT_TRUE(c && c->Handshake(tls));
+    const std::string big(300 << 10, 'x');
+    const std::string bigBody =
+        std::string(StatisticBody).replace(StatisticBody.find(R"("info":"{}")"), 11, R"("info":")" + big + "\"");
     const std::string read = "GET //statistics/?page=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-    ASSERT_TRUE(c->Send(read + PostStatistic() + "GET //nowhere/ HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + read));
-    const int expected[] = {200, 201, 404, 200};
-    std::vector<std::string> bodies;
-    for (const int status : expected) {
-        const auto answer = c->ReadAnswer();
-        ASSERT_TRUE(answer);
-        EXPECT_EQ(answer->status, status) << answer->head;
-        bodies.push_back(answer->body);
+    const std::string nowhere = "GET //nowhere/ HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    int written = 0;
+    for (const int version : {TLS1_2_VERSION, TLS1_3_VERSION}) {
+        SCOPED_TRACE(version == TLS1_2_VERSION ? "TLS 1.2" : "TLS 1.3");
+        const RawTlsContext offered(version);
+        auto c = RawConnection::Connect(server->Port());
+        ASSERT_TRUE(c && c->Handshake(offered));
+        ASSERT_TRUE(c->Send(read + PostStatistic() + PostStatistic(bigBody) + nowhere + read));
+        const int expected[] = {200, 201, 201, 404, 200};
+        std::vector<std::string> bodies;
+        for (const int status : expected) {
+            const auto answer = c->ReadAnswer();
+            ASSERT_TRUE(answer);
+            EXPECT_EQ(answer->status, status) << answer->head;
+            bodies.push_back(answer->body);
+        }
+        written += 2;
+        EXPECT_NE(bodies[2].find(big), std::string::npos) << "the long record comes back whole";
+        EXPECT_NE(bodies[0], bodies[4]) << "the last read sees the writes before it";
+        EXPECT_NE(bodies[4].find("\"count\":" + std::to_string(written) + ","), std::string::npos)
+            << bodies[4].substr(0, 80);
     }
-    EXPECT_NE(bodies[0], bodies[3]) << "the last read sees the write before it";
-    EXPECT_NE(bodies[3].find(R"("count":1)"), std::string::npos) << bodies[3];
 }
 
 TEST_F(HostileLoadTest, ConnectionsOverTheLimitsGet503AtOnce) {

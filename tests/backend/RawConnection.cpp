@@ -15,7 +15,10 @@
 
 namespace backend_test {
 
-RawTlsContext::RawTlsContext() : ctx(SSL_CTX_new(TLS_client_method())) { SSL_CTX_set_verify(ctx, SSL_VERIFY_NONE, nullptr); }
+RawTlsContext::RawTlsContext(int maxVersion) : ctx(SSL_CTX_new(TLS_client_method())) {
+    SSL_CTX_set_verify(ctx, SSL_VERIFY_NONE, nullptr);
+    if (maxVersion != 0) SSL_CTX_set_max_proto_version(ctx, maxVersion);
+}
 
 RawTlsContext::~RawTlsContext() { SSL_CTX_free(ctx); }
 

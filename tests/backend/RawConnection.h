@@ -18,7 +18,8 @@ namespace backend_test {
 /// Client TLS settings shared by every raw connection of a test.
 class RawTlsContext {
 public:
-    RawTlsContext();
+    /// maxVersion: the newest protocol offered (TLS1_2_VERSION, ...); 0: OpenSSL's newest.
+    explicit RawTlsContext(int maxVersion = 0);
     ~RawTlsContext();
     RawTlsContext(const RawTlsContext&) = delete;
     RawTlsContext& operator=(const RawTlsContext&) = delete;
