@@ -289,7 +289,21 @@ private:
 }  // namespace
 
 void StartSession(tcp::socket socket, ServerContext& context, std::string address, int refuseWith) {
-    std::make_shared<Session>(std::move(socket), context, std::move(address), refuseWith)->Start();
+    std::shared_ptr<Session> session;
+    try {
+        session = std::make_shared<Session>(std::move(socket), context, address, refuseWith);
+    } catch (const std::exception& e) {
+        // Out of memory for the connection's TLS state: it is closed, the server goes on, and
+        // its place under the limits is given back here, as a session never made cannot.
+        engine::LogError("BackendServer: cannot take a connection from {0}: {1}", address, e.what());
+        if (refuseWith != 0) {
+            --context.refusing;
+        } else {
+            context.gate.Release(address);
+        }
+        return;
+    }
+    session->Start();
 }
 
 }  // namespace backend::http
