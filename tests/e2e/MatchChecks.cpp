@@ -35,32 +35,40 @@ std::vector<std::string> RoundWinners(const Trace& trace) {
     return out;
 }
 
-void ExpectRoundsFollowTheTurns(const Trace& trace) {
-    // Turns and removals count while the round is played: a block the other player took as the
-    // target was landing reaches the master after the round is over and passes the turn there.
-    bool playing = false;
-    std::string lastRemover;
-    std::string turnAtEnd;
+void ExpectRoundsFollowTheTurns(const Trace& trace, bool othersRemovalsArriveLate) {
+    std::string turnWhilePlaying;
+    std::string removerWhilePlaying;
+    std::string closingRemover;     // a removal the trace wrote between the round's end and its report
     std::string sinceRoundStarted;  // the trace's lines of the round so far, for a failure's message
+    bool playing = false;
     int index = 0;
     for (const auto& line : trace.lines) {
         const std::string event = line.value("event", "");
         if (event == "state") {
             playing = line["state"] == "PlayingGameState";
             if (playing) {
-                lastRemover.clear();
-                turnAtEnd.clear();
+                turnWhilePlaying.clear();
+                removerWhilePlaying.clear();
+                closingRemover.clear();
                 sinceRoundStarted.clear();
             }
         }
         if (event != "log") sinceRoundStarted += line.dump() + "\n";
-        if (playing && event == "removal") lastRemover = Label(line["by"]);
-        if (playing && event == "turn") turnAtEnd = Label(line["player"]);
+        if (event == "removal") (playing ? removerWhilePlaying : closingRemover) = Label(line["by"]);
+        if (playing && event == "turn") turnWhilePlaying = Label(line["player"]);
         if (event != "round") continue;
         SCOPED_TRACE("round event " + std::to_string(index++) + ": " + line.dump());
-        EXPECT_EQ(Label(line["winner"]), turnAtEnd.empty() ? Label(line["turn"]) : turnAtEnd) << sinceRoundStarted;
-        if (!lastRemover.empty()) {
-            EXPECT_NE(Label(line["winner"]), lastRemover) << sinceRoundStarted;
+        const std::string winner = Label(line["winner"]);
+        // A block taken in the frame the target landed in is written after the round's end: it
+        // toppled the tower, and the turn it passed is the winner's. On the master, the other
+        // player's block taken as the target was landing may arrive in that frame too, after the
+        // landing: then the winner took it, and it and the turn it passed count for nothing.
+        const bool late = othersRemovalsArriveLate && closingRemover == winner;
+        const std::string turn = late ? turnWhilePlaying : Label(line["turn"]);
+        const std::string toppler = late || closingRemover.empty() ? removerWhilePlaying : closingRemover;
+        EXPECT_EQ(winner, turn) << sinceRoundStarted;
+        if (!toppler.empty()) {
+            EXPECT_NE(winner, toppler) << sinceRoundStarted;
         }
     }
 }

@@ -22,8 +22,9 @@ std::vector<std::string> Last(const std::vector<std::string>& all, size_t count)
 /// Winners of the rounds in order: "Robot" or the actor number.
 std::vector<std::string> RoundWinners(const Trace& trace);
 /// Each round goes to the player whose turn it was when the target fell, never to the one who
-/// removed the last block before it fell.
-void ExpectRoundsFollowTheTurns(const Trace& trace);
+/// removed the last block before it fell. `othersRemovalsArriveLate` for a master's trace of a
+/// two-player match: the other player's block may reach it in the frame after the target landed.
+void ExpectRoundsFollowTheTurns(const Trace& trace, bool othersRemovalsArriveLate = false);
 /// The match event: its winner has the most round wins and the local points are 100 a round win
 /// plus the bonus for a match win.
 void ExpectMatchResultFromRounds(const Trace& trace, int rounds);

@@ -47,7 +47,7 @@ TEST(TwoPlayers, JoinerByMatchmakingRestartsTheMatchAndBothAgreeOnEveryResult) {
     // The master decides each round; the guest agrees on every winner (above). The guest's own
     // turns and removals are not the judge: it sees the tower late, and a block it takes while the
     // master's target is already landing reaches the master after the round is over.
-    ExpectRoundsFollowTheTurns(hostTrace);
+    ExpectRoundsFollowTheTurns(hostTrace, true);
     ExpectMatchResultFromRounds(hostTrace, 3);
     ExpectMatchResultFromRounds(guestTrace, 3);
     EXPECT_EQ(hostTrace.Events("match").at(0)["winner"], guestTrace.Events("match").at(0)["winner"]);
@@ -135,7 +135,7 @@ TEST(TwoPlayers, WhenTheOtherPlayerGoesTheMatchGoesOnAgainstTheRobot) {
         }
         EXPECT_TRUE(RobotPlaysAfterTheGuest(trace)) << trace.Dump();
         EXPECT_EQ(SettledStates(trace).back(), "FinishedGameState");
-        ExpectRoundsFollowTheTurns(trace);
+        ExpectRoundsFollowTheTurns(trace, true);
         if (HasFailure()) std::cerr << trace.Dump();
     }
 }
