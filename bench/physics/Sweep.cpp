@@ -95,7 +95,12 @@ std::vector<SolverSettings> SweepGrid() {
         s.collideEvery = every;
         grid.push_back(s);
     }
-    // Inertia scaled up (slower turning, a classic stacking stabiliser) at fewer substeps.
+    // Inertia scaled up (slower turning, a classic stacking stabiliser) at fewer substeps. On nine
+    // builds: 6 x 8 and 5 x 8 keep every row at x1.5 to x4 (left alone 0.7-1.9 mm), but kept
+    // awake 10 s the tower creeps 14-39 mm from x3; 5 x 8 at x2 held on all 52 builds (1.5 mm left
+    // alone, 9 mm kept awake) for about 10 % less than 5 x 10, at the price of blocks that turn
+    // half as fast when they fall, so it is not used. 5 x 6 and every 4- and 3-substep setting
+    // miss at every factor: 2.5-10 mm left alone, layers above a missing block slide.
     for (const auto& [substeps, iterations] : {std::pair{6, 8}, {5, 8}, {5, 6}, {4, 10}, {4, 8}, {3, 16}, {3, 12}}) {
         for (const float k : {1.5f, 2.0f, 3.0f, 4.0f}) {
             SolverSettings s = Stepped(substeps, iterations);
@@ -105,6 +110,11 @@ std::vector<SolverSettings> SweepGrid() {
     }
     // Softer contacts at fewer substeps: softness with a stiffer correction, and contacts given
     // a stiffness and damping (Bullet turns them into a softness and correction per contact).
+    // On nine builds softness with erp2 0.3-0.4 and stiffness-damped contacts let the tower sink
+    // and fall; softness with sor 0.9 drifts 2.5-6.4 mm and lets layers slide. One combination
+    // holds at 4 substeps: 4 x 10 with cfm 1e-5, erp2 0.3 and inertia x2 kept every row on all 52
+    // builds (1.6 mm left alone) for about 20 % less than 5 x 10, but kept awake 10 s the tower
+    // creeps 36 mm and falling pieces turn half as fast, so it is not used.
     for (const auto& [substeps, iterations] : {std::pair{5, 8}, {4, 10}}) {
         const std::function<void(SolverSettings&)> changes[] = {
             [](SolverSettings& s) { s.globalCfm = 1e-5f; s.erp2 = 0.3f; },
@@ -123,6 +133,9 @@ std::vector<SolverSettings> SweepGrid() {
     }
     // The engine's own solver loop and row setup in SSE2 and box pairs that have barely moved
     // keeping their contact points, each taken away and all; pairs' points spread through a pass.
+    // They keep the stability rows as they were (5 x 10 on 52 builds: 1.58 mm left alone with all
+    // three, 1.57 mm with none) and together take about a third off the step. Spreading the
+    // points saves a further 3-8 %, but the tower kept awake then creeps 4-13 mm.
     for (const auto& [substeps, iterations] : {std::pair{6, 8}, {5, 10}, {5, 8}, {4, 10}}) {
         const std::function<void(SolverSettings&)> changes[] = {
             [](SolverSettings& s) { s.simdRows = false; },
