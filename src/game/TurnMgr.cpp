@@ -71,7 +71,7 @@ void TurnMgr::UpdateTimePanel() {
     if (ShouldPlay(client ? client->LocalPlayer() : nullptr)) {
         gameView->ShowTimePanel();
     } else {
-        gameView->DestoryTimePanel();
+        gameView->ClearTimePanel();
     }
 }
 

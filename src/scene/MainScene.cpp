@@ -297,6 +297,11 @@ MainScene MainScene::Build(engine::World& world, const MainSceneDef& def) {
                 // The framing shows the menu's tip and speaks it in the mouse's words; the tip
                 // does not speak of the trigger on its own when it first shows, and with no hand
                 // in view it draws no line to where a hand would be.
+                world.Templates().Extend("GamePopupPanel", [](engine::GameObject& root) {
+                    engine::Transform* t = root.GetTransform();
+                    t->SetLocalPosition(DesktopPopup);
+                    t->SetLocalScale(t->LocalScale() * DesktopPopupScale);
+                });
                 world.Templates().Extend("TipPanel", [](engine::GameObject& root) {
                     for (HintRender* hint : root.GetComponentsInChildren<HintRender>(true)) {
                         hint->onFirst = false;

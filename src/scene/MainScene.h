@@ -59,6 +59,10 @@ struct MainScene {
     static constexpr engine::Vector3 DesktopTurnTip{0.0f, 0.084f, 0.2f};
     /// Where the head-locked panels hang in front of the desktop camera, metres.
     static constexpr engine::Vector3 DesktopFrontUi{-0.38f, 0.02f, xr::FrontUiDistance};
+    /// Where popups hang from those panels' anchor on the desktop: under the timer, left of the
+    /// tower, and how much smaller than in the headset they are drawn there.
+    static constexpr engine::Vector3 DesktopPopup{-0.02f, -0.06f, 0.0f};
+    static constexpr float DesktopPopupScale = 0.6f;
     /// The simulated headset's legend of its controls, a localized key: two lines, each narrower
     /// than a 4:3 window's view at the legend's distance.
     static constexpr const char* VrSimLegendKey = "HeadsetLegend";

@@ -122,9 +122,8 @@ void GameView::ShowWinnerPopupPanel(const std::string& message, float selfDestro
 void GameView::ShowGamePopupPanel(const std::optional<std::string>& message, const std::optional<std::string>& subMessage,
                                   float selfDestroyTime) {
     engine::Transform* front = FrontUIRoot();
-    const engine::Transform* root = UIRoot();
-    if (!front || !root) return;
-    engine::GameObject* panel = Place(_gamePopupPanel, front, root->Position(), engine::Quaternion::identity());
+    if (!front) return;
+    engine::GameObject* panel = PlaceAsTemplate(_gamePopupPanel, front);
     if (GamePopupPresenter* presenter = PresenterOf<GamePopupPresenter>(panel)) {
         presenter->UpdateMessage(message, subMessage, selfDestroyTime);
     }
@@ -166,10 +165,6 @@ void GameView::ClearTimePanel() {
     DestroyChildren(GetWorld(), FrontUIRoot(), [](const engine::GameObject& o) {
         return o.Name().find("TimePanel") != std::string::npos;
     });
-}
-
-void GameView::DestoryTimePanel() {
-    DestroyChildren(GetWorld(), FrontUIRoot(), [](const engine::GameObject&) { return true; });
 }
 
 void GameView::CLearTipPanel() {

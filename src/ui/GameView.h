@@ -57,7 +57,6 @@ public:
     void ShowTipPanel();
     void ClearUIRoot();
     void ClearTimePanel();
-    void DestoryTimePanel();
     void CLearTipPanel();
 
     void Awake() override;

@@ -129,6 +129,8 @@ void WinnerPanel(engine::GameObject& root) {
 // Popups and the timer hang under the head-locked front anchor.
 void GamePopupPanel(engine::GameObject& root) {
     panels::MakeCanvas(root);
+    // A little below the middle of the view: read where the player looks, under the timer.
+    root.GetTransform()->SetLocalPosition({0.0f, -0.06f, 0.0f});
     auto* presenter = root.AddComponent<GamePopupPresenter>();
     Frame(root, "Frame", {0, -40, 0}, 0.0f, {520, 150});
     // The lines sit on the panel itself, where log and trace readers look for them.

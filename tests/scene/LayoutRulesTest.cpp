@@ -436,7 +436,7 @@ TEST_F(HeadsetLayoutRules, EveryPanelIsWholeInViewFromTheStartPoseTheHandIsOutFo
 
     ASSERT_NO_FATAL_FAILURE(StartMatch());
     Step(10);
-    CheckScreen("match, your turn", {"TimePanel"}, true);
+    CheckScreen("match, your turn", {"TimePanel", "GamePopupPanel"}, true);
     EXPECT_FALSE(HintShown()) << "no menu hint over the tower";
     EXPECT_FALSE(HandOut()) << "the wand is in the hand";
     engine::GameObject* bear = world.FindWithTag("Target");
@@ -494,7 +494,8 @@ TEST_F(LayoutRules, EveryScreenFitsTheWindowWithNothingOverAnythingElseAndATallT
 
     ASSERT_NO_FATAL_FAILURE(StartMatch());
     Step(10);
-    CheckScreen("match, your turn", {"TurnBanner", "TurnTip", "TimePanel", "ControlsLegend"}, true);
+    // The match's greeting shows too, clear of the tower, the timer and the texts.
+    CheckScreen("match, your turn", {"TurnBanner", "TurnTip", "TimePanel", "ControlsLegend", "GamePopupPanel"}, true);
     ClickABlock();
     ASSERT_TRUE(StepUntil([&] { return TurnMgr::Instance(world)->IsRobotTurn; }, 120));
     CheckScreen("match, the robot's turn", {"TurnBanner", "ControlsLegend"}, true);
@@ -508,6 +509,8 @@ TEST_F(LayoutRules, EveryScreenFitsTheWindowWithNothingOverAnythingElseAndATallT
     body->SetVelocity({0.0f, 1.0f, -2.5f});  // towards the player, off the table
     ASSERT_TRUE(StepUntil([&] { return State() == "ScoringGameState"; }, 600)) << State();
     Step(30);
+    // A round this quick ends inside the greeting's four seconds: the board is checked once it has gone.
+    ASSERT_TRUE(StepUntil([&] { return !world.Find("GamePopupPanel"); }, 600));
     CheckScreen("scoring board", {"ScoringPanel", "points"}, false);
     ASSERT_TRUE(StepUntil([&] { return State() == "FinishedGameState"; }, 600)) << State();
     Step(10);

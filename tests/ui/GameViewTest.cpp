@@ -23,7 +23,7 @@ const Op Scoring = [](tower::GameView& v) { v.ShowScoringPopupPanel(5.0f); };
 const Op Winner = [](tower::GameView& v) { v.ShowWinnerPopupPanel("Ann", 5.0f); };
 const Op Points = [](tower::GameView& v) { v.ShowRoundPoints(100); };
 const Op Tip = [](tower::GameView& v) { v.ShowTipPanel(); };
-const Op DestroyTime = [](tower::GameView& v) { v.DestoryTimePanel(); };
+const Op ClearTime = [](tower::GameView& v) { v.ClearTimePanel(); };
 const Op ClearTip = [](tower::GameView& v) { v.CLearTipPanel(); };
 
 using Shown = std::map<std::string, std::vector<std::string>>;  // anchor -> panel names
@@ -45,7 +45,7 @@ TEST(GameView, PanelsAreRemovedPerAnchorAsEachOperationSays) {
     };
     const std::vector<Row> rows = {
         {"two timers leave one", {Time, Time}, {{"FrontUI", {"TimePanel"}}}},
-        {"destroying the timer takes a popup too", {Popup, Time, DestroyTime}, {}},
+        {"the timer goes, a popup stays", {Popup, Time, ClearTime}, {{"FrontUI", {"GamePopupPanel"}}}},
         {"main menu drops the timer, keeps the popup",
          {Time, Popup, MainMenu},
          {{"FrontUI", {"GamePopupPanel"}},
@@ -70,7 +70,7 @@ TEST(GameView, PanelsAreRemovedPerAnchorAsEachOperationSays) {
 }
 
 TEST(GameView, WithoutARigOrAnAnchorNothingHappens) {
-    const std::vector<Op> all = {Time, Popup, MainMenu, Network, Scoring, Winner, Points, Tip, DestroyTime, ClearTip};
+    const std::vector<Op> all = {Time, Popup, MainMenu, Network, Scoring, Winner, Points, Tip, ClearTime, ClearTip};
     {
         UiWorld w(false);
         for (const Op& op : all) op(*w.view);
@@ -113,8 +113,8 @@ TEST(GameView, APanelCreatedAtTheAnchorKeepsThatPoseAsItsLocalPose) {
 
     const std::vector<engine::GameObject*> front = LiveChildren(w.rig->frontUiRoot);
     ASSERT_EQ(front.size(), 2u);
-    EXPECT_NEAR((front[0]->GetTransform()->LocalPosition() - root).magnitude(), 0.0f, 1e-5f)
-        << "a popup takes the central anchor's position";
+    EXPECT_NEAR((front[0]->GetTransform()->LocalPosition() - engine::Vector3{0.0f, -0.06f, 0.0f}).magnitude(), 0.0f, 1e-6f)
+        << "a popup hangs a little below the front anchor, where the player looks";
     EXPECT_NEAR((front[1]->GetTransform()->LocalPosition() - engine::Vector3{0.0f, 0.2f, 0.0f}).magnitude(), 0.0f, 1e-6f)
         << "the timer keeps the template's own placement";
 }
