@@ -78,7 +78,8 @@ TEST(GameView, WithoutARigOrAnAnchorNothingHappens) {
         EXPECT_TRUE(w.world.FindObjectsOfType<engine::Canvas>(true).empty());
     }
     {
-        // The central anchor decides the main menu; a missing side anchor only skips its panel.
+        // The central anchor decides the main menu; a missing side anchor only skips its panel;
+        // a popup needs only the front anchor.
         UiWorld w;
         Popup(*w.view);
         w.rig->uiRootLeft = nullptr;
@@ -88,7 +89,7 @@ TEST(GameView, WithoutARigOrAnAnchorNothingHappens) {
         for (const Op& op : {Network, Scoring, Winner, Popup, MainMenu}) op(*w.view);
         w.rig->uiRoot = root;
         w.Step();
-        const Shown expected = {{"FrontUI", {"GamePopupPanel"}},
+        const Shown expected = {{"FrontUI", {"GamePopupPanel", "GamePopupPanel"}},
                                 {"UiRoot", {"MainMenuPanel"}},
                                 {"UiRootRight", {"LeaderBoardPanel"}}};
         EXPECT_EQ(WhatIsShown(*w.rig), expected);
