@@ -1,5 +1,6 @@
 #include "Bots.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "AutoPlayer.h"
@@ -24,6 +25,7 @@ BotsDef BotsDef::FromConfig(const engine::Config& config, int roundCount) {
     def.autoplay = config.GetBool("autoplay");
     def.patience = config.GetFloat("autoplay-patience", def.patience);
     if (!config.GetString("autoplay-seed").empty()) def.seed = static_cast<unsigned>(config.GetInt("autoplay-seed"));
+    if (!config.GetString("autoplay-think").empty()) def.thinkTime = std::max(0.0f, config.GetFloat("autoplay-think"));
     def.join = config.GetBool("join");
     def.quitAfterMatch = config.GetBool("quit-after-match");
     def.record = config.GetBool("autoplay-record");
@@ -41,6 +43,7 @@ bool Bots::Build(engine::World& world, engine::Input& input, const MainScene& sc
         out.player->count = def.roundCount;
         out.player->patience = def.patience;
         if (def.seed) out.player->random.seed(*def.seed);
+        if (def.thinkTime) out.player->thinkTime = *def.thinkTime;
         out.player->join = def.join;
         out.player->quitAfterMatch = def.quitAfterMatch;
         out.player->script = world.AddSystem<engine::ScriptedInput>(input);

@@ -2,7 +2,7 @@
 // The helpers a run of the game may carry besides the players: the trace recorder, the bot that
 // plays matches, the bot that records a level, and the relay that turns a quit or an interruption
 // into the program's end. Read from the config (keys "trace", "autoplay", "autoplay-patience",
-// "autoplay-seed", "autoplay-record", "join", "quit-after-match", declared with the client's
+// "autoplay-seed", "autoplay-think", "autoplay-record", "join", "quit-after-match", declared with the client's
 // other options in ClientOptions).
 
 #include <functional>
@@ -27,6 +27,7 @@ struct BotsDef {
     bool autoplay = false;   ///< a bot plays and the trace's summary goes to standard output
     float patience = 60.0f;  ///< seconds the playing bot waits for levels or a room
     std::optional<unsigned> seed;  ///< of the playing bot's choices (levels, blocks); none: new each run
+    std::optional<float> thinkTime;  ///< seconds the playing bot waits on its turn before it moves
     bool join = false;       ///< the playing bot joins a room instead of creating one
     bool quitAfterMatch = false;
     bool record = false;                ///< a bot builds a tower on the edit page and records it

@@ -29,6 +29,7 @@ void DeclareClientOptions(engine::CommandLine& cli) {
     cli.Switch("autoplay", "A bot plays: selects levels, starts a game and removes blocks with the mouse");
     cli.Option("autoplay-patience", "Seconds the bot waits for levels or a room before it gives up");
     cli.Option("autoplay-seed", "Seed of the bot's choices of levels and blocks, to repeat a run");
+    cli.Option("autoplay-think", "Seconds the bot waits on its turn before it takes a block (default 0.6)");
     cli.Switch("autoplay-record", "A bot builds a tower on the edit page, records it as a level and quits");
     cli.Switch("join", "Join a random room instead of creating one");
     cli.Switch("quit-after-match", "Quit when the match is over");

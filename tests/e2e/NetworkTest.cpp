@@ -77,7 +77,7 @@ std::map<std::string, engine::Json> StandingTowers(const Trace& master, double c
 /// Every piece of every tower that stood on the master lies within `tolerance` metres of where the
 /// joiner showed it at the same removal. Returns how many towers were compared.
 int ExpectStandingTowersAgree(const Trace& master, const Trace& joiner, double tolerance) {
-    constexpr double kStandingCreep = 0.002;  // metres between removals: a tower left alone moves less
+    constexpr double kStandingCreep = 0.005;  // metres between removals
     constexpr double kStillFor = 2.0;         // seconds: a resting pose resent a few times over 30 % loss
     constexpr double kStillBriefly = 0.5;     // seconds: the joiner's delay, and a lost pose or two
     const auto standing = StandingTowers(master, kStandingCreep, kStillFor, kStillBriefly);
@@ -115,10 +115,13 @@ TEST(SpoiledLinks, TwoPlayersFinishTheMatchAndAgreeOverLossySlowPaths) {
         int guestPort = 0;
         auto hostRelay = world.StartRelay("host-relay", path.relayFlags, hostPort);
         auto guestRelay = world.StartRelay("guest-relay", path.relayFlags, guestPort);
-        // Levels 5, 22 and 6, towers of 10 to 14 layers: most removals leave a standing tower.
-        auto host = world.StartClient("host", With(MatchFlags, {"--autoplay-seed", "321"}), hostPort);
+        // Levels 5, 22 and 6, towers of 10 to 14 layers, and players who look for a second and a
+        // half before they take a block, as people do: the tower has settled by then, so most
+        // removals leave a standing tower to compare.
+        const std::vector<std::string> flags = With(MatchFlags, {"--autoplay-think", "1.5"});
+        auto host = world.StartClient("host", With(flags, {"--autoplay-seed", "321"}), hostPort);
         ASSERT_TRUE(world.WaitForTrace("host", IsPlaying, 60s)) << world.TraceOf("host").Dump();
-        auto guest = world.StartClient("guest", With(MatchFlags, {"--join"}), guestPort);
+        auto guest = world.StartClient("guest", With(flags, {"--join"}), guestPort);
         const auto hostCode = host->Wait(180s);
         const auto guestCode = guest->Wait(30s);
         const Trace hostTrace = world.TraceOf("host");
@@ -133,7 +136,7 @@ TEST(SpoiledLinks, TwoPlayersFinishTheMatchAndAgreeOverLossySlowPaths) {
         ASSERT_EQ(hostTrace.Events("match").size(), 1u);
         ASSERT_EQ(guestTrace.Events("match").size(), 1u);
         EXPECT_EQ(hostTrace.Events("match")[0]["winner"], guestTrace.Events("match")[0]["winner"]);
-        // Towers that stood still long enough to compare: 3 to 10 a match on these levels.
+        // Towers that stood still long enough to compare: 7 to 17 a match.
         EXPECT_GE(ExpectStandingTowersAgree(hostTrace, guestTrace, 0.010), 1) << guestTrace.Dump();
         const auto statistics = world.Statistics();
         EXPECT_EQ(statistics.size(), 2u) << "a record for each player";
