@@ -13,7 +13,6 @@ million header lines each, and what they were answered. The server
 should be started with time-outs longer than the run (say 60 s), or it closes them first.
 """
 
-import socket
 import ssl
 import statistics
 import subprocess
@@ -22,28 +21,21 @@ import threading
 import time
 import urllib.parse
 
+import loopback
+
 base, ca, pid = sys.argv[1], sys.argv[2], int(sys.argv[3])
 count = int(sys.argv[4]) if len(sys.argv) > 4 else 500
 url = urllib.parse.urlparse(base)
 host, port = url.hostname, url.port
-tls = ssl.create_default_context(cafile=ca)
-tls.check_hostname = False
+tls = loopback.tls_context(ca)
 
 
 def rss():
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) * 1024
-    return 0
+    return loopback.rss(pid)
 
 
 def connect(i):
-    # From 30 addresses in all, well under the per-address connection limit.
-    s = socket.socket()
-    s.bind((f"127.0.0.{2 + i % 30}", 0))
-    s.connect((host, port))
-    return s
+    return loopback.connect(host, port, i)
 
 
 def idle(i):

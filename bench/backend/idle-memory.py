@@ -8,32 +8,24 @@ them idle, and prints a table row: the server's resident memory growth divided b
 server should be started with an idle time-out longer than the run (say 60 s).
 """
 
-import socket
-import ssl
 import sys
 import time
 import urllib.parse
 
+import loopback
+
 base, ca, pid = sys.argv[1], sys.argv[2], int(sys.argv[3])
 count = int(sys.argv[4]) if len(sys.argv) > 4 else 1000
 url = urllib.parse.urlparse(base)
-tls = ssl.create_default_context(cafile=ca)
-tls.check_hostname = False
+tls = loopback.tls_context(ca)
 
 
 def rss():
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) * 1024
-    return 0
+    return loopback.rss(pid)
 
 
 def idle(i):
-    raw = socket.socket()
-    raw.bind((f"127.0.0.{2 + i % 30}", 0))
-    raw.connect((url.hostname, url.port))
-    s = tls.wrap_socket(raw, server_hostname=url.hostname)
+    s = tls.wrap_socket(loopback.connect(url.hostname, url.port, i), server_hostname=url.hostname)
     s.sendall(b"GET //health HTTP/1.1\r\nHost: x\r\n\r\n")
     got = b""
     while b"\r\n\r\n" not in got or not got.rstrip().endswith(b"}"):

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <regex>
@@ -357,7 +358,7 @@ engine::Json TraceRecorder::TowerPoses() {
     const double time = GetTime().unscaledTime;
     engine::Json pieces = engine::Json::object();
     std::map<int, SettledPiece> settled;
-    double lastMoved = time;
+    double lastMoved = -std::numeric_limits<double>::infinity();
     for (const char* tag : {"BlockItem", "Target"}) {
         for (const engine::GameObject* piece : GetWorld().FindGameObjectsWithTag(tag)) {
             const auto* view = piece->GetComponent<rooms::NetworkView>();
@@ -368,11 +369,12 @@ engine::Json TraceRecorder::TowerPoses() {
             const bool moved = before == settledPieces.end() ||
                                engine::Vector3::Distance(before->second.position, p) > kSettled;
             const SettledPiece& kept = settled[view->ViewId()] = moved ? SettledPiece{p, time} : before->second;
-            lastMoved = settled.size() == 1 ? kept.since : std::max(lastMoved, kept.since);
+            lastMoved = std::max(lastMoved, kept.since);
         }
     }
     settledPieces = std::move(settled);
-    return {{"pieces", std::move(pieces)}, {"stillFor", time - lastMoved}};
+    const double stillFor = settledPieces.empty() ? 0.0 : time - lastMoved;
+    return {{"pieces", std::move(pieces)}, {"stillFor", stillFor}};
 }
 
 std::string TraceRecorder::Texts(const engine::GameObject& panel) {

@@ -8,6 +8,15 @@
 namespace engine {
 namespace {
 
+/// A camera 3 m back from the origin, looking at it over black.
+Camera* CameraOnBlack(World& world) {
+    GameObject* cam = world.CreateGameObject("Camera");
+    cam->GetTransform()->SetPosition({0, 0, -3});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = Color::black();
+    return camera;
+}
+
 TEST(ParticleEffect, BurstLivesItsLifetimeAndStopClears) {
     struct Case { const char* name; bool looping; float rate; float checkAt; bool playing; int atLeast; int atMost; };
     const Case cases[] = {
@@ -43,10 +52,7 @@ TEST(ParticleEffect, BurstLivesItsLifetimeAndStopClears) {
 TEST(ParticleEffect, ParticlesMoveOutAndShowTheirColour) {
     World world;
     auto* renderer = world.AddSystem<Renderer>();
-    GameObject* cam = world.CreateGameObject("Camera");
-    cam->GetTransform()->SetPosition({0, 0, -3});
-    auto* camera = cam->AddComponent<Camera>();
-    camera->backgroundColor = Color::black();
+    Camera* camera = CameraOnBlack(world);
     auto* effect = world.CreateGameObject("Sparks")->AddComponent<ParticleEffect>();
     effect->burstCount = 200;
     effect->startSize = 0.2f;
@@ -74,10 +80,7 @@ TEST(ParticleEffect, ASoftDotIsRoundAndAStreakRunsAlongItsFlight) {
         SCOPED_TRACE(c.name);
         World world;
         auto* renderer = world.AddSystem<Renderer>();
-        GameObject* cam = world.CreateGameObject("Camera");
-        cam->GetTransform()->SetPosition({0, 0, -3});
-        auto* camera = cam->AddComponent<Camera>();
-        camera->backgroundColor = Color::black();
+        Camera* camera = CameraOnBlack(world);
         auto* effect = world.CreateGameObject("Spark")->AddComponent<ParticleEffect>();
         effect->shape = ParticleShape::SoftDot;
         effect->burstCount = 1;
